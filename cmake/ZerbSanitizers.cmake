@@ -1,0 +1,10 @@
+# Sanitizers apply to the whole build (libraries, tests, simulator) so that reports are complete.
+if(ZERB_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(ZERB_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT ZERB_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "ZERB_SANITIZE must be empty, 'address' or 'thread'")
+endif()
