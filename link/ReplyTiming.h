@@ -1,0 +1,13 @@
+#pragma once
+
+// How long a wait for a reply pauses between its tests and when it gives up. Tests replace the
+// values and the pause so that a silent box costs no real time.
+struct ReplyTiming {
+    unsigned pauseMs = 75;
+    unsigned limitMs = 1000;
+    void (*pause)(unsigned ms) = nullptr; // null: sleep the calling thread
+};
+
+extern ReplyTiming g_replyTiming;
+
+void PauseForReply();
