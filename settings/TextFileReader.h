@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// Reads a text file line by line as the settings reader expects it: every line, CR LF or LF
+// ended, comes back followed by CR LF, the last one too. False when the file cannot be opened
+// or read to its end (text is then unchanged), or is too large to index with an int.
+bool ReadTextFileLines(const std::string& path, std::string& text);
