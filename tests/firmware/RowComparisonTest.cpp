@@ -19,13 +19,18 @@ struct Pair {
 
 TEST(RowComparison, PhantomBlankMismatchesAndWrongBytes) {
     const std::vector<Pair> cases = {
-        {0x2800, 3, 0x00, 0xFF, 0, 0},                                // phantom byte at 0x2803: ignored
-        {0x2800, 3, 0xFF, 0x00, 0, 0}, {0x2800, 2, 0x00, 0xFF, 1, 0}, // 0x2802: a warning only
-        {0x2800, 7, 0xFF, 0x00, 0, 0}, {0x2800, 3, 0x12, 0x13, 0, 1}, // the phantom rule covers only
-                                                                      // 0x00/0xFF
-        {0x2800, 6, 0x12, 0x13, 0, 1}, {0x2A03, 0, 0x00, 0xFF, 0, 0}, // a run starting at 0x2A03: position 0
-                                                                      // is a phantom position
-        {0x2A03, 3, 0x00, 0xFF, 1, 0}, {0x2A03, 4, 0xFF, 0x00, 0, 0}, {0x2800, 5, 0x80, 0x80, 0, 0},
+        {0x2800, 3, 0x00, 0xFF, 0, 0}, // phantom byte at 0x2803: ignored
+        {0x2800, 3, 0xFF, 0x00, 0, 0},
+        {0x2800, 2, 0x00, 0xFF, 1, 0}, // 0x2802: a warning only
+        {0x2800, 7, 0xFF, 0x00, 0, 0},
+        {0x2800, 3, 0x12, 0x13, 0, 1}, // the phantom rule covers only
+                                       // 0x00/0xFF
+        {0x2800, 6, 0x12, 0x13, 0, 1},
+        {0x2A03, 0, 0x00, 0xFF, 0, 0}, // a run starting at 0x2A03: position 0
+                                       // is a phantom position
+        {0x2A03, 3, 0x00, 0xFF, 1, 0},
+        {0x2A03, 4, 0xFF, 0x00, 0, 0},
+        {0x2800, 5, 0x80, 0x80, 0, 0},
     };
     for (const Pair& c : cases) {
         std::array<uint8_t, 256> written;

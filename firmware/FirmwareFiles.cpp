@@ -1,0 +1,68 @@
+#include "firmware/FirmwareFiles.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace {
+struct Recommendation {
+    std::string_view name;
+    std::string_view text;
+};
+
+constexpr std::array<Recommendation, 9> kRecommendations{{
+    {"ZERB-20_V3.00_i_KatMKII_MS3", "\t(Recommended firmware for Katana MKII.x and Boss MS-3)"},
+    {"ZERB-20_V3.00_h_KatMKII_GT1", "\t(Recommended firmware for Katana MKII.x and Boss GT-1)"},
+    {"ZERB-20_V3.00_g_KatMKII_GP10", "\t(Recommended firmware for Katana MKII.x and Boss GP-10)"},
+    {"ZERB-20_V3.00_f_KatanaV4_MS3", "\t(Recommended firmware for KatanaV4.x and Boss MS-3)"},
+    {"ZERB-20_V3.00_e_KatanaV4_GT1", "\t(Recommended firmware for KatanaV4.x and Boss GT-1)"},
+    {"ZERB-20_V3.00_d_KatanaV4_GP10", "\t(Recommended firmware for KatanaV4.x and Boss GP-10)"},
+    {"ZERB-20_V3.00_c_MS3_GP10", "\t(Recommended firmware for Boss MS-3 and Boss GP-10)"},
+    {"ZERB-20_V3.00_b_GT1_GP10", "\t(Recommended firmware for Boss GT1 and Boss GP-10)"},
+    {"ZERB-20_V3.00_a_MustangV2", "\t(Recommended firmware for MustangV2)"},
+}};
+
+// Firmware files may come from Windows machines, where the extension's case does not matter.
+bool HasHexExtension(const std::string& fileName) {
+    const auto dot = fileName.rfind('.');
+    if (dot == std::string::npos || fileName.size() - dot != 4)
+        return false;
+    std::string ext = fileName.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == "hex";
+}
+} // namespace
+
+namespace FirmwareFiles {
+std::vector<std::string> FindHexNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string fileName = it->path().filename().string();
+        if (HasHexExtension(fileName))
+            names.push_back(fileName.substr(0, fileName.rfind('.')));
+    }
+    return names;
+}
+
+void SortDescending(std::vector<std::string>& names) {
+    // std::string compares as unsigned bytes, like the character-code comparison of the list.
+    std::sort(names.begin(), names.end(), std::greater<>());
+}
+
+std::optional<std::string> EntryText(const std::string& name) {
+    if (name.find("3.00") == std::string::npos)
+        return std::nullopt;
+    for (const Recommendation& entry : kRecommendations)
+        if (name == entry.name)
+            return name + std::string(entry.text);
+    return name;
+}
+
+std::string NameOfEntry(const std::string& entry) {
+    return entry.substr(0, entry.find("\t("));
+}
+} // namespace FirmwareFiles
