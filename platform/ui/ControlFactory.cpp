@@ -1,0 +1,203 @@
+#include "platform/ui/ControlFactory.h"
+
+#include "platform/ui/TabStopDelegate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace ui {
+namespace {
+
+constexpr const char* kIdProperty = "ctrlId";
+
+QString displayText(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+Qt::Alignment textAlignment(unsigned style) {
+    if (style & Style::CenterText)
+        return Qt::AlignHCenter | Qt::AlignTop;
+    if (style & Style::RightText)
+        return Qt::AlignRight | Qt::AlignTop;
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+QWidget* createLabel(const ControlTemplate& control, QWidget* parent) {
+    auto* label = new QLabel(displayText(control.text), parent);
+    label->setWordWrap(true);
+    label->setAlignment(textAlignment(control.style));
+    label->setTextFormat(Qt::PlainText);
+    if (control.style & Style::Sunken)
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    else if (control.style & Style::Border)
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    return label;
+}
+
+QWidget* createPicture(const ControlTemplate& control, const QRect& place, QWidget* parent, bool icon) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignCenter);
+    if (control.style & Style::Sunken)
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (control.picture) {
+        QSize size = place.size();
+        if (icon) {
+            const int side = std::min({32, size.width(), size.height()});
+            size = QSize(side, side);
+        } else if (control.style & Style::Sunken) {
+            size -= QSize(2 * label->frameWidth(), 2 * label->frameWidth());
+        }
+        label->setPixmap(control.picture(size));
+    }
+    return label;
+}
+
+QWidget* createCombo(const QRect& place, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    const int itemHeight = std::max(1, combo->fontMetrics().height() + 2);
+    combo->setMaxVisibleItems(std::max(1, (place.height() - combo->sizeHint().height()) / itemHeight));
+    return combo;
+}
+
+QWidget* createList(const ControlTemplate& control, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (!(control.style & Style::Border))
+        list->setFrameStyle(QFrame::NoFrame);
+    if (control.style & Style::UseTabStops)
+        list->setItemDelegate(new TabStopDelegate(list));
+    return list;
+}
+
+QWidget* createEdit(const ControlTemplate& control, QWidget* parent) {
+    if (control.style & Style::MultiLine) {
+        auto* edit = new QPlainTextEdit(parent);
+        edit->setReadOnly(control.style & Style::ReadOnly);
+        edit->setTabChangesFocus(true);
+        edit->setLineWrapMode(control.style & Style::HScroll ? QPlainTextEdit::NoWrap
+                                                             : QPlainTextEdit::WidgetWidth);
+        edit->setPlainText(displayText(control.text));
+        return edit;
+    }
+    auto* edit = new QLineEdit(displayText(control.text), parent);
+    edit->setReadOnly(control.style & Style::ReadOnly);
+    return edit;
+}
+
+QWidget* createButton(const ControlTemplate& control, QWidget* parent) {
+    auto* button = new QPushButton(control.text, parent);
+    button->setAutoDefault(false);
+    if (control.kind == ControlKind::DefPushButton) {
+        button->setDefault(true);
+        button->setAutoDefault(true);
+    }
+    return button;
+}
+
+QWidget* createCheck(const ControlTemplate& control, QWidget* parent) {
+    if (control.kind == ControlKind::RadioButton) {
+        auto* radio = new QRadioButton(control.text, parent);
+        radio->setAutoExclusive(false); // the window keeps the group exclusive, so none may be set
+        return radio;
+    }
+    auto* check = new QCheckBox(control.text, parent);
+    if (control.style & Style::MultiLine) {
+        // A check box has no word wrap of its own: a wrapping label beside the box takes its text.
+        auto* label = new QLabel(displayText(control.text), check);
+        label->setWordWrap(true);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setObjectName(QStringLiteral("wrappedText"));
+        check->setText(QString());
+        check->setProperty("wrappedText", true);
+    }
+    return check;
+}
+
+QWidget* createWidget(const ControlTemplate& control, const QRect& place, QWidget* parent) {
+    switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+        return createButton(control, parent);
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+        return createCheck(control, parent);
+    case ControlKind::GroupBox: {
+        auto* group = new QGroupBox(control.text, parent);
+        group->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return group;
+    }
+    case ControlKind::Static:
+        return createLabel(control, parent);
+    case ControlKind::StaticFrame: {
+        auto* frame = new QFrame(parent);
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        return frame;
+    }
+    case ControlKind::Picture:
+        return createPicture(control, place, parent, false);
+    case ControlKind::Icon:
+        return createPicture(control, place, parent, true);
+    case ControlKind::ComboList:
+        return createCombo(place, parent);
+    case ControlKind::ListBox:
+        return createList(control, parent);
+    case ControlKind::Edit:
+        return createEdit(control, parent);
+    case ControlKind::ProgressBar: {
+        auto* bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        return bar;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QWidget* createControl(const ControlTemplate& control, const DialogUnits& units, QWidget* parent) {
+    const QRect place = units.toPixels(QRect(control.x, control.y, control.cx, control.cy));
+    QWidget* widget = createWidget(control, place, parent);
+    widget->setProperty(kIdProperty, control.id);
+    if (control.kind == ControlKind::ComboList) {
+        // The template height is the dropped list's; the closed box keeps its own height.
+        widget->setGeometry(place.x(), place.y(), place.width(), widget->sizeHint().height());
+    } else if (control.kind == ControlKind::Icon) {
+        const int side = std::min({32, place.width(), place.height()});
+        widget->setGeometry(place.x(), place.y(), side, side);
+    } else {
+        widget->setGeometry(place);
+    }
+    if (auto* wrapped = widget->findChild<QLabel*>(QStringLiteral("wrappedText"))) {
+        const int box = widget->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
+        wrapped->setGeometry(box, 0, std::max(0, place.width() - box), place.height());
+        wrapped->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::Picture)
+        widget->lower(); // frames lie under the controls drawn on them, as on the old platform
+    widget->setEnabled(!(control.style & Style::Disabled));
+    widget->setVisible(!(control.style & Style::Hidden));
+    return widget;
+}
+
+int controlId(const QWidget* widget) {
+    if (!widget)
+        return IDC_STATIC;
+    const QVariant id = widget->property(kIdProperty);
+    return id.isValid() ? id.toInt() : IDC_STATIC;
+}
+
+} // namespace ui

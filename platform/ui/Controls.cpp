@@ -1,0 +1,220 @@
+#include "platform/ui/Controls.h"
+
+#include "platform/ui/ControlText.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/TabStopDelegate.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace ui {
+
+void Control::ShowWindow(bool show) {
+    if (m_widget)
+        m_widget->setVisible(show);
+}
+
+bool Control::IsWindowVisible() const {
+    return m_widget && m_widget->isVisible();
+}
+
+void Control::EnableWindow(bool enable) {
+    if (m_widget)
+        m_widget->setEnabled(enable);
+}
+
+bool Control::IsWindowEnabled() const {
+    return m_widget && m_widget->isEnabled();
+}
+
+void Control::SetWindowText(const QString& text) {
+    setControlText(m_widget, text);
+}
+
+QString Control::GetWindowText() const {
+    return controlText(m_widget);
+}
+
+QComboBox* ComboBox::combo() const {
+    return qobject_cast<QComboBox*>(widget());
+}
+
+void ComboBox::ResetContent() {
+    if (auto* c = combo()) {
+        const QSignalBlocker block(c);
+        c->clear();
+    }
+}
+
+int ComboBox::AddString(const QString& text) {
+    auto* c = combo();
+    if (!c)
+        return -1;
+    const QSignalBlocker block(c);
+    const int selected = c->currentIndex();
+    c->addItem(text);
+    c->setCurrentIndex(selected); // adding never selects, as with the old lists
+    return c->count() - 1;
+}
+
+int ComboBox::GetCount() const {
+    return combo() ? combo()->count() : 0;
+}
+
+int ComboBox::GetCurSel() const {
+    return combo() ? combo()->currentIndex() : -1;
+}
+
+int ComboBox::SetCurSel(int index) {
+    auto* c = combo();
+    if (!c)
+        return -1;
+    const QSignalBlocker block(c);
+    if (index < 0 || index >= c->count()) {
+        c->setCurrentIndex(-1);
+        return -1;
+    }
+    c->setCurrentIndex(index);
+    return index;
+}
+
+QString ComboBox::GetLBText(int index) const {
+    return combo() ? combo()->itemText(index) : QString();
+}
+
+QListWidget* ListBox::list() const {
+    return qobject_cast<QListWidget*>(widget());
+}
+
+void ListBox::ResetContent() {
+    if (auto* l = list()) {
+        const QSignalBlocker block(l);
+        l->clear();
+    }
+}
+
+int ListBox::AddString(const QString& text) {
+    auto* l = list();
+    if (!l)
+        return -1;
+    const QSignalBlocker block(l);
+    l->addItem(text);
+    return l->count() - 1;
+}
+
+int ListBox::GetCount() const {
+    return list() ? list()->count() : 0;
+}
+
+int ListBox::GetCurSel() const {
+    auto* l = list();
+    if (!l)
+        return -1;
+    const auto selected = l->selectedItems();
+    return selected.isEmpty() ? -1 : l->row(selected.front());
+}
+
+int ListBox::SetCurSel(int index) {
+    auto* l = list();
+    if (!l)
+        return -1;
+    const QSignalBlocker block(l);
+    if (index < 0 || index >= l->count()) {
+        l->clearSelection();
+        l->setCurrentRow(-1);
+        return -1;
+    }
+    l->setCurrentRow(index);
+    return index;
+}
+
+QString ListBox::GetText(int index) const {
+    auto* l = list();
+    if (!l || index < 0 || index >= l->count())
+        return {};
+    return l->item(index)->text();
+}
+
+void ListBox::SetTabStops(int dialogUnits) {
+    auto* l = list();
+    if (!l)
+        return;
+    auto* delegate = qobject_cast<TabStopDelegate*>(l->itemDelegate());
+    if (!delegate) {
+        delegate = new TabStopDelegate(l);
+        l->setItemDelegate(delegate);
+    }
+    delegate->setTabStopPixels(DialogUnits(l->font()).toPixelsX(dialogUnits));
+    l->viewport()->update();
+}
+
+QProgressBar* ProgressCtrl::bar() const {
+    return qobject_cast<QProgressBar*>(widget());
+}
+
+void ProgressCtrl::SetRange(int lower, int upper) {
+    if (auto* b = bar())
+        b->setRange(lower, upper);
+}
+
+void ProgressCtrl::GetRange(int& lower, int& upper) const {
+    auto* b = bar();
+    lower = b ? b->minimum() : 0;
+    upper = b ? b->maximum() : 0;
+}
+
+int ProgressCtrl::SetPos(int pos) {
+    auto* b = bar();
+    if (!b)
+        return 0;
+    const int previous = b->value();
+    b->setValue(std::clamp(pos, b->minimum(), std::max(b->minimum(), b->maximum())));
+    return previous;
+}
+
+int ProgressCtrl::GetPos() const {
+    return bar() ? bar()->value() : 0;
+}
+
+int ProgressCtrl::SetStep(int step) {
+    const int previous = m_step;
+    m_step = step;
+    return previous;
+}
+
+int ProgressCtrl::StepIt() {
+    auto* b = bar();
+    if (!b)
+        return 0;
+    const int previous = b->value();
+    int next = previous + m_step;
+    if (next > b->maximum())
+        next = b->minimum();
+    b->setValue(next);
+    return previous;
+}
+
+void Button::SetFaceColor(const QColor& color) {
+    auto* button = qobject_cast<QPushButton*>(widget());
+    if (!button)
+        return;
+    button->setProperty("faceColor", color);
+    if (color.isValid()) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, color);
+        button->setPalette(palette);
+    } else {
+        button->setPalette(QPalette()); // back to the inherited theme colours
+    }
+    button->repaint();
+}
+
+QColor Button::GetFaceColor() const {
+    auto* button = widget();
+    return button ? button->property("faceColor").value<QColor>() : QColor();
+}
+
+} // namespace ui

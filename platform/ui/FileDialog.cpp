@@ -1,0 +1,75 @@
+#include "platform/ui/FileDialog.h"
+
+#include "platform/ui/Application.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace ui {
+namespace {
+
+class QtFileDialogService : public FileDialogService {
+public:
+    std::optional<QString> Run(const FileDialogRequest& request) override {
+        QFileDialog dialog(dialogOwner());
+        dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(request.open && request.fileMustExist ? QFileDialog::ExistingFile
+                                                                 : QFileDialog::AnyFile);
+        dialog.setNameFilters(qtNameFilters(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+        dialog.setDefaultSuffix(defaultSuffix(request.defaultExt));
+        if (!request.overwritePrompt)
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!request.initialDir.isEmpty())
+            dialog.setDirectory(request.initialDir);
+        if (!request.initialFile.isEmpty())
+            dialog.selectFile(request.initialFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().front();
+    }
+};
+
+QtFileDialogService& qtService() {
+    static QtFileDialogService service;
+    return service;
+}
+
+FileDialogService* g_service = nullptr;
+
+} // namespace
+
+std::optional<QString> fileDialog(const FileDialogRequest& request) {
+    return fileDialogService().Run(request);
+}
+
+void setFileDialogService(FileDialogService* service) {
+    g_service = service;
+}
+
+FileDialogService& fileDialogService() {
+    return g_service ? *g_service : qtService();
+}
+
+QString qtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString defaultSuffix(const QString& defaultExt) {
+    QString suffix = defaultExt;
+    if (suffix.startsWith(QLatin1Char('*')))
+        suffix.remove(0, 1);
+    if (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    return suffix == QLatin1String("*") ? QString() : suffix;
+}
+
+} // namespace ui

@@ -1,0 +1,156 @@
+#include "platform/ui/testing/UiTesting.h"
+
+#include "platform/ui/DialogTemplate.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace ui::testing {
+
+ScriptedMessageBoxes::ScriptedMessageBoxes(std::initializer_list<int> answers)
+    : m_answers(answers), m_previous(&messageBoxService()) {
+    setMessageBoxService(this);
+}
+
+ScriptedMessageBoxes::~ScriptedMessageBoxes() {
+    setMessageBoxService(m_previous);
+}
+
+int ScriptedMessageBoxes::Show(const MessageBoxRequest& request) {
+    m_requests.push_back(request);
+    if (!m_answers.empty()) {
+        const int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    switch (request.buttons) {
+    case Buttons::Ok:
+        return IDOK;
+    case Buttons::OkCancel:
+        return IDCANCEL;
+    case Buttons::YesNo:
+        return IDNO;
+    }
+    return IDCANCEL;
+}
+
+std::vector<QString> ScriptedMessageBoxes::texts() const {
+    std::vector<QString> out;
+    for (const auto& request : m_requests)
+        out.push_back(request.text);
+    return out;
+}
+
+ScriptedFileDialogs::ScriptedFileDialogs(std::initializer_list<std::optional<QString>> answers)
+    : m_answers(answers), m_previous(&fileDialogService()) {
+    setFileDialogService(this);
+}
+
+ScriptedFileDialogs::~ScriptedFileDialogs() {
+    setFileDialogService(m_previous);
+}
+
+std::optional<QString> ScriptedFileDialogs::Run(const FileDialogRequest& request) {
+    m_requests.push_back(request);
+    if (m_answers.empty())
+        return std::nullopt;
+    const bool cancelled = !m_answers.front().has_value();
+    const QString path = m_answers.front().value_or(QString());
+    m_answers.pop_front();
+    if (cancelled)
+        return std::nullopt;
+    return path;
+}
+
+MemoryProfileStore::MemoryProfileStore() : m_previous(&profileStore()) {
+    setProfileStore(this);
+}
+
+MemoryProfileStore::~MemoryProfileStore() {
+    setProfileStore(m_previous);
+}
+
+QString MemoryProfileStore::GetProfileString(const QString& section, const QString& entry,
+                                             const QString& defaultValue) {
+    const auto found = m_values.find(section + QLatin1Char('/') + entry);
+    return found == m_values.end() ? defaultValue : found->second;
+}
+
+bool MemoryProfileStore::WriteProfileString(const QString& section, const QString& entry,
+                                            const QString& value) {
+    m_values[section + QLatin1Char('/') + entry] = value;
+    return true;
+}
+
+ModalScript::ModalScript(std::initializer_list<std::function<void(Dialog&)>> steps) : m_steps(steps) {
+    setModalHook([this](Dialog& dialog) {
+        ++m_opened;
+        if (m_steps.empty()) {
+            dialog.EndDialog(IDCANCEL);
+            return;
+        }
+        auto step = std::move(m_steps.front());
+        m_steps.pop_front();
+        step(dialog);
+    });
+}
+
+ModalScript::~ModalScript() {
+    setModalHook(nullptr);
+}
+
+namespace {
+
+template <class T> T* control(Window& window, int id) {
+    auto* widget = qobject_cast<T*>(window.GetDlgItem(id));
+    if (!widget)
+        throw std::logic_error("no control of that kind with id " + std::to_string(id));
+    return widget;
+}
+
+} // namespace
+
+void click(Window& window, int id) {
+    control<QAbstractButton>(window, id)->click();
+}
+
+void chooseComboEntry(Window& window, int id, int index) {
+    auto* combo = control<QComboBox>(window, id);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+void chooseListEntry(Window& window, int id, int index) {
+    control<QListWidget>(window, id)->setCurrentRow(index);
+}
+
+void typeText(Window& window, int id, const QString& text) {
+    QWidget* widget = window.GetDlgItem(id);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        line->setText(text);
+        emit line->textEdited(text);
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        edit->setFocus();
+        edit->setPlainText(text);
+    } else {
+        throw std::logic_error("no edit with id " + std::to_string(id));
+    }
+}
+
+bool saveScreenshot(QWidget* widget, const QString& path) {
+    if (!widget)
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return widget->grab().save(path);
+}
+
+} // namespace ui::testing

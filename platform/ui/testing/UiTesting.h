@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ProfileStore.h"
+
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QPixmap;
+
+namespace ui::testing {
+
+// Answers message boxes from a queue while it lives and records every request. An empty queue
+// answers OK for an OK box, Cancel for OK/Cancel and No for a question.
+class ScriptedMessageBoxes : public MessageBoxService {
+public:
+    ScriptedMessageBoxes(std::initializer_list<int> answers = {});
+    ~ScriptedMessageBoxes() override;
+
+    void Answer(int answer) { m_answers.push_back(answer); }
+    int Show(const MessageBoxRequest& request) override;
+
+    const std::vector<MessageBoxRequest>& requests() const { return m_requests; }
+    std::vector<QString> texts() const;
+    void clear() { m_requests.clear(); }
+
+private:
+    std::deque<int> m_answers;
+    std::vector<MessageBoxRequest> m_requests;
+    MessageBoxService* m_previous;
+};
+
+// Answers file dialogs from a queue (std::nullopt is Cancel; an empty queue cancels) and
+// records every request.
+class ScriptedFileDialogs : public FileDialogService {
+public:
+    ScriptedFileDialogs(std::initializer_list<std::optional<QString>> answers = {});
+    ~ScriptedFileDialogs() override;
+
+    void Answer(std::optional<QString> path) { m_answers.push_back(std::move(path)); }
+    std::optional<QString> Run(const FileDialogRequest& request) override;
+    const std::vector<FileDialogRequest>& requests() const { return m_requests; }
+
+private:
+    std::deque<std::optional<QString>> m_answers;
+    std::vector<FileDialogRequest> m_requests;
+    FileDialogService* m_previous;
+};
+
+// The application profile in memory while it lives.
+class MemoryProfileStore : public ProfileStore {
+public:
+    MemoryProfileStore();
+    ~MemoryProfileStore() override;
+
+    QString GetProfileString(const QString& section, const QString& entry,
+                             const QString& defaultValue) override;
+    bool WriteProfileString(const QString& section, const QString& entry, const QString& value) override;
+
+private:
+    std::map<QString, QString> m_values;
+    ProfileStore* m_previous;
+};
+
+// Runs the given steps, one per modal dialog in the order the dialogs open, inside each modal
+// run. A dialog that opens when no step is left is cancelled, so a test never hangs.
+class ModalScript {
+public:
+    ModalScript(std::initializer_list<std::function<void(Dialog&)>> steps = {});
+    ~ModalScript();
+
+    void Then(std::function<void(Dialog&)> step) { m_steps.push_back(std::move(step)); }
+    int opened() const { return m_opened; }
+
+private:
+    std::deque<std::function<void(Dialog&)>> m_steps;
+    int m_opened = 0;
+};
+
+// User actions on a window's controls, with the notifications the user's action sends.
+void click(Window& window, int id);
+void chooseComboEntry(Window& window, int id, int index);
+void chooseListEntry(Window& window, int id, int index);
+void typeText(Window& window, int id, const QString& text);
+
+// The window's picture, for looking at it.
+bool saveScreenshot(QWidget* widget, const QString& path);
+
+} // namespace ui::testing

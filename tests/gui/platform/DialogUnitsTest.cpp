@@ -1,0 +1,44 @@
+#include "platform/ui/DialogUnits.h"
+
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DialogUnits, BaseUnitsComeFromTheFontMetrics) {
+    const QFont font = ui::dialogFont();
+    const ui::DialogUnits units(font);
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(units.baseY(), metrics.height());
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(units.baseX(), (letters / 26 + 1) / 2);
+    EXPECT_GT(units.baseX(), 3);
+}
+
+TEST(DialogUnits, ConvertsQuarterCharactersAndEighthLines) {
+    const ui::DialogUnits units;
+    EXPECT_EQ(units.toPixelsX(4), units.baseX());
+    EXPECT_EQ(units.toPixelsY(8), units.baseY());
+    EXPECT_EQ(units.toPixelsX(400), 100 * units.baseX());
+    EXPECT_EQ(units.toPixels(QSize(40, 80)), QSize(10 * units.baseX(), 10 * units.baseY()));
+}
+
+TEST(DialogUnits, NeighbouringRectanglesStillTouch) {
+    const ui::DialogUnits units;
+    for (int x = 0; x < 60; x += 7) {
+        const QRect left = units.toPixels(QRect(x, 3, 13, 5));
+        const QRect right = units.toPixels(QRect(x + 13, 3, 9, 5));
+        EXPECT_EQ(left.right() + 1, right.left()) << "at dialog unit " << x;
+    }
+}
+
+TEST(DialogUnits, LargerFontGivesLargerDialogs) {
+    QFont big = ui::dialogFont();
+    big.setPointSize(16);
+    EXPECT_GT(ui::DialogUnits(big).toPixelsX(100), ui::DialogUnits().toPixelsX(100));
+    EXPECT_GT(ui::DialogUnits(big).toPixelsY(100), ui::DialogUnits().toPixelsY(100));
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#pragma once
+
+// Tests of this folder share one QApplication, made by their main.
