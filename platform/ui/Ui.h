@@ -72,11 +72,12 @@
 // Every handler, timer and OnInitDialog runs guarded: a std::exception that escapes shows its
 // text in a message box instead of reaching Qt's event loop.
 //
-// In tests (target zerb_platform_ui_testing, header platform/ui/testing/UiTesting.h):
+// In tests (targets zerb_platform_ui_testing and zerb_gui_test_main, a main() that makes the
+// QApplication on the offscreen platform; header platform/ui/testing/UiTesting.h):
 //     ui::testing::ScriptedMessageBoxes boxes{ui::IDYES};   // answers in order, records requests
 //     ui::testing::ScriptedFileDialogs files{QString("/tmp/a.z20")};  // std::nullopt = Cancel
 //     ui::testing::MemoryProfileStore profile;
-//     ui::testing::ModalScript modal([](ui::Dialog& d) { ui::testing::click(d, ui::IDOK); });
+//     ui::testing::ModalScript modal{[](ui::Dialog& d) { ui::testing::click(d, ui::IDOK); }};
 //     ui::testing::click(page, 1110); ui::testing::chooseComboEntry(page, 1035, 3);
 
 #include "platform/ui/Application.h"
