@@ -1,0 +1,8 @@
+#include "app/state/CMainDialogBase.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+CMainDialogBase* GetMainDialog() {
+    return dynamic_cast<CMainDialogBase*>(ui::mainWindow());
+}
