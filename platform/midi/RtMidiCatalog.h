@@ -1,0 +1,57 @@
+#pragma once
+
+#include <RtMidi.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform::midi {
+
+extern const char* const kRtMidiClientName;
+
+// One port as RtMidi lists it, with the name the user sees (marked with its API).
+struct RtMidiPort {
+    RtMidi::Api api;
+    unsigned int index;
+    std::string rawName;
+    std::string displayName;
+};
+
+// Lists RtMidi's ports, ALSA first, then JACK. An API that cannot be opened contributes no
+// ports and says nothing: ALSA is tried only when its sequencer device can be opened (RtMidi
+// throws there and does not fall back), JACK only when a server answers a silent probe (RtMidi's
+// JACK objects do not throw without a server but print on every call).
+class RtMidiCatalog {
+public:
+    RtMidiCatalog();
+    ~RtMidiCatalog();
+
+    std::vector<RtMidiPort> inputs();
+    std::vector<RtMidiPort> outputs();
+    bool present(bool input, RtMidi::Api api, const std::string& rawName);
+
+    static std::string markedName(RtMidi::Api api, const std::string& rawName);
+    static bool jackServerRunning();
+    static bool alsaAvailable();
+    // Swallows RtMidi's own error reports; the caller looks at results instead.
+    static void ignoreErrors(RtMidiError::Type type, const std::string& text, void* userData);
+
+private:
+    struct Lister {
+        std::unique_ptr<RtMidiIn> in;
+        std::unique_ptr<RtMidiOut> out;
+    };
+    std::vector<RtMidiPort> list(bool input);
+    void listApi(bool input, RtMidi::Api api, Lister& lister, std::vector<RtMidiPort>& ports);
+    bool ensureLister(RtMidi::Api api, Lister& lister);
+
+    std::mutex m_mutex;
+    Lister m_alsa;
+    Lister m_jack;
+};
+
+} // namespace platform::midi

@@ -1,0 +1,130 @@
+#include "platform/midi/RtMidiWires.h"
+
+namespace platform::midi {
+
+namespace {
+
+constexpr std::chrono::milliseconds kPresenceInterval{250};
+// RtMidi's JACK output puts each message with its length into a ring buffer of 16384 bytes
+// and waits forever for room; a longer message could never fit.
+constexpr std::size_t kJackMaxMessage = 16384 - 64;
+
+// The index of a port can move between listing and opening; reopening by a stale index on
+// JACK connects to nothing, so the index is looked up again by name right before opening.
+bool refreshIndex(RtMidi& midi, RtMidiPort& port) {
+    const unsigned int count = midi.getPortCount();
+    for (unsigned int index = 0; index < count; ++index) {
+        if (midi.getPortName(index) == port.rawName) {
+            port.index = index;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+PortPresence::PortPresence(std::shared_ptr<RtMidiCatalog> catalog, bool input, RtMidiPort port)
+    : m_catalog(std::move(catalog)), m_input(input), m_port(std::move(port)),
+      m_lastCheck(std::chrono::steady_clock::now()) {}
+
+MidiResult PortPresence::health() {
+    std::lock_guard lock(m_mutex);
+    if (m_vanished)
+        return MidiResult::PortVanished;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastCheck >= kPresenceInterval) {
+        m_lastCheck = now;
+        m_vanished = !m_catalog->present(m_input, m_port.api, m_port.rawName);
+    }
+    return m_vanished ? MidiResult::PortVanished : MidiResult::Ok;
+}
+
+RtMidiInputWire::RtMidiInputWire(std::shared_ptr<RtMidiCatalog> catalog, const RtMidiPort& port,
+                                 WireSink& sink, MidiResult& result)
+    : m_sink(sink), m_presence(std::move(catalog), true, port) {
+    result = MidiResult::DriverError;
+    try {
+        m_in = std::make_unique<RtMidiIn>(port.api, kRtMidiClientName);
+        m_in->setErrorCallback(RtMidiCatalog::ignoreErrors);
+        // SysEx is dropped on input unless asked for before the port opens.
+        m_in->ignoreTypes(false, true, true);
+        RtMidiPort current = port;
+        if (!refreshIndex(*m_in, current)) {
+            result = MidiResult::PortVanished;
+            m_in.reset();
+            return;
+        }
+        m_in->setCallback(onMessage, this);
+        m_in->openPort(current.index, "in");
+        if (!m_in->isPortOpen()) {
+            m_in.reset();
+            return;
+        }
+        result = MidiResult::Ok;
+    } catch (const RtMidiError&) {
+        m_in.reset();
+    }
+}
+
+// Destroying the RtMidi object (not closePort) waits for a callback under way.
+RtMidiInputWire::~RtMidiInputWire() {
+    m_in.reset();
+}
+
+void RtMidiInputWire::onMessage(double, std::vector<unsigned char>* message, void* userData) {
+    if (message == nullptr || message->empty())
+        return;
+    static_cast<RtMidiInputWire*>(userData)->m_sink.receive(std::move(*message));
+}
+
+RtMidiOutputWire::RtMidiOutputWire(std::shared_ptr<RtMidiCatalog> catalog, const RtMidiPort& port,
+                                   MidiResult& result)
+    : m_presence(std::move(catalog), false, port), m_api(port.api) {
+    result = MidiResult::DriverError;
+    try {
+        m_out = std::make_unique<RtMidiOut>(port.api, kRtMidiClientName);
+        m_out->setErrorCallback(onError, this);
+        RtMidiPort current = port;
+        if (!refreshIndex(*m_out, current)) {
+            result = MidiResult::PortVanished;
+            m_out.reset();
+            return;
+        }
+        m_out->openPort(current.index, "out");
+        if (!m_out->isPortOpen() || m_failed) {
+            m_out.reset();
+            return;
+        }
+        result = MidiResult::Ok;
+    } catch (const RtMidiError&) {
+        m_out.reset();
+    }
+}
+
+RtMidiOutputWire::~RtMidiOutputWire() {
+    m_out.reset();
+}
+
+void RtMidiOutputWire::onError(RtMidiError::Type type, const std::string&, void* userData) {
+    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
+        static_cast<RtMidiOutputWire*>(userData)->m_failed = true;
+}
+
+MidiResult RtMidiOutputWire::send(const std::uint8_t* bytes, std::size_t length) {
+    if (!m_out)
+        return MidiResult::PortVanished;
+    m_failed = false;
+    try {
+        m_out->sendMessage(bytes, length);
+    } catch (const RtMidiError&) {
+        return MidiResult::DriverError;
+    }
+    return m_failed ? MidiResult::DriverError : MidiResult::Ok;
+}
+
+std::size_t RtMidiOutputWire::maxMessageLength() const {
+    return m_api == RtMidi::UNIX_JACK ? kJackMaxMessage : OutputWire::maxMessageLength();
+}
+
+} // namespace platform::midi
