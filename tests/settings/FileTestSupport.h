@@ -1,0 +1,91 @@
+#pragma once
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zerb-settings-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            m_path = pattern;
+        chmod(m_path.c_str(), 0755); // other users may need to reach it (tests that drop privileges)
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+    const std::string& path() const { return m_path; }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_path))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+private:
+    std::string m_path;
+};
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+constexpr int kChildCannotDropPrivileges = 77;
+
+// Runs work in a child process and answers its exit code (-1 when it did not exit normally).
+inline int RunInChild(const std::function<int()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(work());
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Runs work as an unprivileged user: permission checks do not apply to root, so a test that
+// needs them drops to "nobody" in a child process. Answers kChildCannotDropPrivileges when
+// that is not possible.
+inline int RunWithoutPrivileges(const std::function<int()>& work) {
+    return RunInChild([&work] {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            return kChildCannotDropPrivileges;
+        return work();
+    });
+}
+
+// Runs work with files limited to `bytes`; writes beyond fail with EFBIG instead of a signal.
+inline int RunWithFileSizeLimit(rlim_t bytes, const std::function<int()>& work) {
+    return RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return kChildCannotDropPrivileges;
+        return work();
+    });
+}

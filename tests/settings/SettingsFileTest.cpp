@@ -1,0 +1,209 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FileTestSupport.h"
+#include "ImageTestHelpers.h"
+#include "SettingsTestObjects.h"
+#include "settings/EEPROM_DATA_V1.h"
+#include "settings/EEPROM_DATA_V2.h"
+
+namespace {
+
+TEST(SettingsFile, FactoryDefaultFileIsByteExact) {
+    TempFolder folder;
+    EEPROM_DATA_V2 settings;
+    settings.SetDefaults();
+    ASSERT_TRUE(settings.SaveToFile(folder / "default.z20"));
+    EXPECT_EQ(ReadFile(folder / "default.z20"), ReadTestData("factory-default-v2.z20"));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"default.z20"}); // no temporary file left
+}
+
+TEST(SettingsFile, SaveAndLoadWithinAndAcrossLayouts) {
+    TempFolder folder;
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        EEPROM_DATA_V1 v1;
+        EEPROM_DATA_V2 v2;
+        SetEveryField(v1, seed);
+        SetEveryField(v2, seed);
+        ASSERT_TRUE(v1.SaveToFile(folder / "v1.z20"));
+        ASSERT_TRUE(v2.SaveToFile(folder / "v2.z20"));
+
+        EEPROM_DATA_V1 v1Back;
+        EEPROM_DATA_V2 v2Back;
+        ASSERT_TRUE(v1Back.LoadFromFile(folder / "v1.z20"));
+        ASSERT_TRUE(v2Back.LoadFromFile(folder / "v2.z20"));
+        EXPECT_EQ(ImageBytes(v1Back), ImageBytes(v1));
+        EXPECT_EQ(ImageBytes(v2Back), ImageBytes(v2));
+
+        // Across layouts the file gives what the text gives.
+        EEPROM_DATA_V1 v1FromV2, v1FromText;
+        EEPROM_DATA_V2 v2FromV1, v2FromText;
+        ASSERT_TRUE(v1FromV2.LoadFromFile(folder / "v2.z20"));
+        ASSERT_TRUE(v2FromV1.LoadFromFile(folder / "v1.z20"));
+        ASSERT_TRUE(v1FromText.FromXml(v2.ToXml()));
+        ASSERT_TRUE(v2FromText.FromXml(v1.ToXml()));
+        EXPECT_EQ(ImageBytes(v1FromV2), ImageBytes(v1FromText));
+        EXPECT_EQ(ImageBytes(v2FromV1), ImageBytes(v2FromText));
+        EXPECT_EQ(v1FromV2.GetFSOpMode(1, 1), v2.GetFSOpMode(1, 1));
+        EXPECT_EQ(v2FromV1.GetFSRangeMax(1, 1), 99);
+    }
+}
+
+TEST(SettingsFile, SavingReplacesALongerFileCompletelyAndKeepsItsPermissions) {
+    TempFolder folder;
+    const std::string path = folder / "settings.z20";
+    WriteFile(path, std::string(100000, 'x'));
+    chmod(path.c_str(), 0640);
+    EEPROM_DATA_V2 settings;
+    settings.SetDefaults();
+    ASSERT_TRUE(settings.SaveToFile(path));
+    EXPECT_EQ(ReadFile(path), settings.ToXml());
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(SettingsFile, SavingThroughALinkWritesItsTarget) {
+    TempFolder folder;
+    WriteFile(folder / "real.z20", "old");
+    ASSERT_EQ(symlink("real.z20", (folder / "link.z20").c_str()), 0);
+    EEPROM_DATA_V2 settings;
+    settings.SetDefaults();
+    ASSERT_TRUE(settings.SaveToFile(folder / "link.z20"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.z20"));
+    EXPECT_EQ(ReadFile(folder / "real.z20"), settings.ToXml());
+}
+
+TEST(SettingsFile, LoadingWindowsAndUnixLineEndsGivesTheSameSettings) {
+    TempFolder folder;
+    EEPROM_DATA_V2 source;
+    SetEveryField(source, 4);
+    std::string unixText;
+    for (char ch : source.ToXml())
+        if (ch != '\r')
+            unixText += ch;
+    unixText.pop_back(); // and no line end after the last line
+    WriteFile(folder / "unix.z20", unixText);
+    EEPROM_DATA_V2 loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(folder / "unix.z20"));
+    EXPECT_EQ(ImageBytes(loaded), ImageBytes(source));
+}
+
+// Every failing load answers false and leaves the object exactly as it was.
+TEST(SettingsFile, LoadFailures) {
+    TempFolder folder;
+    WriteFile(folder / "empty.z20", "");
+    WriteFile(folder / "other.z20", "<?xml version=\"1.0\"?>\r\n<SETTINGS>\r\n</SETTINGS>\r\n");
+    std::filesystem::create_directory(folder / "folder.z20");
+    struct Case {
+        std::string name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"missing file", folder / "missing.z20"}, {"missing folder", folder / "none/x.z20"},
+        {"empty file", folder / "empty.z20"},     {"not a settings file", folder / "other.z20"},
+        {"a folder", folder / "folder.z20"},      {"empty path", ""},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        EEPROM_DATA_V2 settings;
+        SetEveryField(settings, 8);
+        const auto before = ImageBytes(settings);
+        EXPECT_FALSE(settings.LoadFromFile(t.path));
+        EXPECT_EQ(ImageBytes(settings), before);
+    }
+}
+
+TEST(SettingsFile, AnUnreadableFileLoadsAsFailure) {
+    TempFolder folder;
+    const std::string path = folder / "secret.z20";
+    EEPROM_DATA_V2 source;
+    source.SetDefaults();
+    ASSERT_TRUE(source.SaveToFile(path));
+    chmod(path.c_str(), 0000);
+    const int result = RunWithoutPrivileges([&] {
+        EEPROM_DATA_V2 settings;
+        SetEveryField(settings, 2);
+        const auto before = ImageBytes(settings);
+        if (settings.LoadFromFile(path))
+            return 1;
+        return ImageBytes(settings) == before ? 0 : 2;
+    });
+    if (result == kChildCannotDropPrivileges)
+        GTEST_SKIP() << "cannot drop root privileges here, so file permissions cannot be tested";
+    EXPECT_EQ(result, 0);
+}
+
+// Every failing save answers false, leaves an existing file as it was and leaves no new file.
+TEST(SettingsFile, SaveFailures) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "folder.z20");
+    WriteFile(folder / "folder.z20/inside", "kept");
+    EEPROM_DATA_V2 settings;
+    settings.SetDefaults();
+    const auto before = ImageBytes(settings);
+    EXPECT_FALSE(settings.SaveToFile(folder / "none/x.z20"));
+    EXPECT_FALSE(settings.SaveToFile(folder / "folder.z20"));
+    EXPECT_FALSE(settings.SaveToFile(""));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "folder.z20"));
+    EXPECT_EQ(ReadFile(folder / "folder.z20/inside"), "kept");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"folder.z20"});
+    EXPECT_EQ(ImageBytes(settings), before);
+}
+
+TEST(SettingsFile, SavingOverADeviceIsRefusedAndLeavesTheDevice) {
+    EEPROM_DATA_V2 settings;
+    settings.SetDefaults();
+    EXPECT_FALSE(settings.SaveToFile("/dev/full"));
+    struct stat info {};
+    ASSERT_EQ(stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+TEST(SettingsFile, AFolderWithoutWritePermissionGetsNothing) {
+    TempFolder folder;
+    const std::string path = folder / "settings.z20";
+    WriteFile(path, "old settings");
+    chmod(folder.path().c_str(), 0555);
+    const int result = RunWithoutPrivileges([&] {
+        EEPROM_DATA_V2 settings;
+        settings.SetDefaults();
+        return settings.SaveToFile(path) || settings.SaveToFile(folder / "new.z20") ? 1 : 0;
+    });
+    chmod(folder.path().c_str(), 0755);
+    if (result == kChildCannotDropPrivileges)
+        GTEST_SKIP() << "cannot drop root privileges here, so folder permissions cannot be tested";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(path), "old settings");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings.z20"});
+}
+
+// A disk that fills up part way: the write of the new text fails after some bytes.
+TEST(SettingsFile, AFullDiskLeavesTheOldFileAndNoHalfWrittenOne) {
+    TempFolder folder;
+    const std::string path = folder / "settings.z20";
+    const std::string old(300, 'o');
+    WriteFile(path, old);
+    const int result = RunWithFileSizeLimit(1000, [&] {
+        EEPROM_DATA_V2 settings;
+        settings.SetDefaults();
+        settings.SetOnCount(0, 0, 11);
+        return settings.SaveToFile(path) ? 1 : 0;
+    });
+    ASSERT_NE(result, kChildCannotDropPrivileges) << "the file size limit could not be set";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings.z20"});
+}
+
+TEST(SettingsFile, SavingDoesNotChangeTheObject) {
+    TempFolder folder;
+    EEPROM_DATA_V1 settings; // all zero, no markers: saving must not add them
+    settings.SetOnCount(0, 0, 30);
+    const auto before = ImageBytes(settings);
+    ASSERT_TRUE(settings.SaveToFile(folder / "v1.z20"));
+    EXPECT_EQ(ImageBytes(settings), before);
+}
+
+} // namespace
