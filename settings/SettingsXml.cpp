@@ -59,11 +59,11 @@ void WriteByteList(XmlWriter& xml, const char* listTag, const char* itemTag, con
 
 // The reader takes at most as many list bytes as the list holds, and only the first two
 // controls and switches: a damaged or hostile file cannot reach outside the image.
-void ReadByteList(EEBASE& settings, uint8_t c, uint8_t s, const std::string& switchText, bool on) {
-    std::string listText;
-    FindTag(on ? "ONBYTES" : "OFFBYTES", 0, switchText, listText);
+void ReadByteList(EEBASE& settings, uint8_t c, uint8_t s, std::string_view switchText, bool on) {
+    std::string_view listText;
+    tag_view::FindTag(on ? "ONBYTES" : "OFFBYTES", 0, switchText, listText);
     const int capacity = on ? settings.GetMaxOnBytes(c, s) : settings.GetMaxOffBytes(c, s);
-    const int count = std::min(CountTags(listText, on ? "ONBYTE" : "OFFBYTE"), capacity);
+    const int count = tag_view::CountTags(listText, on ? "ONBYTE" : "OFFBYTE", capacity);
     if (on)
         settings.SetOnCount(c, s, Low8(count));
     else
@@ -71,7 +71,7 @@ void ReadByteList(EEBASE& settings, uint8_t c, uint8_t s, const std::string& swi
     int pos = 0;
     for (int k = 0; k < count; ++k) {
         int value = 0;
-        pos = GetIntTag(listText, pos, "data", value);
+        pos = tag_view::GetIntTag(listText, pos, "data", value);
         if (on)
             settings.SetOnByte(c, s, Low8(k), Low8(value));
         else
@@ -80,19 +80,19 @@ void ReadByteList(EEBASE& settings, uint8_t c, uint8_t s, const std::string& swi
 }
 
 // Sets an optional field only when its element is present (an empty element sets 0).
-template <typename Setter> void ReadOptional(const std::string& text, const char* name, Setter set) {
+template <typename Setter> void ReadOptional(std::string_view text, const char* name, Setter set) {
     int value = 0;
-    if (GetIntTag(text, 0, name, value) >= 0)
+    if (tag_view::GetIntTag(text, 0, name, value) >= 0)
         set(Low8(value));
 }
 
-int ReadInt(const std::string& text, const char* name) {
+int ReadInt(std::string_view text, const char* name) {
     int value = 0;
-    GetIntTag(text, 0, name, value);
+    tag_view::GetIntTag(text, 0, name, value);
     return value;
 }
 
-void ReadSwitch(EEBASE& settings, uint8_t c, uint8_t s, const std::string& text) {
+void ReadSwitch(EEBASE& settings, uint8_t c, uint8_t s, std::string_view text) {
     settings.SetFSLatched(c, s, Low8(ReadInt(text, "FSLatched")));
     settings.SetFSInvert(c, s, Low8(ReadInt(text, "FSInvert")));
     settings.SetFSRepeat(c, s, Low8(ReadInt(text, "FSRepeat")));
@@ -105,37 +105,36 @@ void ReadSwitch(EEBASE& settings, uint8_t c, uint8_t s, const std::string& text)
     ReadByteList(settings, c, s, text, false);
 }
 
-void ReadControl(EEBASE& settings, uint8_t c, const std::string& text) {
+void ReadControl(EEBASE& settings, uint8_t c, std::string_view text) {
     settings.SetExprChnl(c, Low8(ReadInt(text, "ExprChnl")));
     settings.SetExprCC(c, Low8(ReadInt(text, "ExprCC")));
     ReadOptional(text, "ExprCurve", [&](uint8_t v) { settings.SetExprCurve(c, v); });
     ReadOptional(text, "ExprHeelCalib", [&](uint8_t v) { settings.SetExprHeelCalib(c, v); });
     ReadOptional(text, "FSMirrored", [&](uint8_t v) { settings.SetFSMirrored(c, v); });
-    const int switches = std::min(CountTags(text, "SWITCH"), kSwitches);
+    const int switches = tag_view::CountTags(text, "SWITCH", kSwitches);
     int pos = 0;
-    std::string switchText;
+    std::string_view switchText;
     for (int s = 0; s < switches; ++s) {
-        pos = FindTag("SWITCH", pos, text, switchText);
+        pos = tag_view::FindTag("SWITCH", pos, text, switchText);
         ReadSwitch(settings, c, Low8(s), switchText);
     }
 }
 
 // Calls read(k, recordText) for the first records of a block, at most `limit` of them.
 template <typename Reader>
-void ReadRecords(const std::string& text, const char* blockTag, const char* recordTag, int limit,
-                 Reader read) {
-    std::string block;
-    FindTag(blockTag, 0, text, block);
-    const int count = std::min(CountTags(block, recordTag), limit);
+void ReadRecords(std::string_view text, const char* blockTag, const char* recordTag, int limit, Reader read) {
+    std::string_view block;
+    tag_view::FindTag(blockTag, 0, text, block);
+    const int count = tag_view::CountTags(block, recordTag, limit);
     int pos = 0;
-    std::string record;
+    std::string_view record;
     for (int k = 0; k < count; ++k) {
-        pos = FindTag(recordTag, pos, block, record);
+        pos = tag_view::FindTag(recordTag, pos, block, record);
         read(Low8(k), record);
     }
 }
 
-void ReadChXlat(EEBASE& settings, uint8_t k, const std::string& text) {
+void ReadChXlat(EEBASE& settings, uint8_t k, std::string_view text) {
     const int active = ReadInt(text, "ChXActive");
     const int keep = ReadInt(text, "ChXKeep");
     const int from = ReadInt(text, "ChXFromCH");
@@ -152,7 +151,7 @@ void ReadChXlat(EEBASE& settings, uint8_t k, const std::string& text) {
     settings.SetChXlat(k, Low8(active), Low8(keep), Low8(from), Low8(to));
 }
 
-void ReadCcXlat(EEBASE& settings, uint8_t k, const std::string& text) {
+void ReadCcXlat(EEBASE& settings, uint8_t k, std::string_view text) {
     const int locat = ReadInt(text, "CCXLocat");
     const int oper = ReadInt(text, "CCXOper");
     const int keep = ReadInt(text, "CCXKeep");
@@ -263,11 +262,11 @@ bool EEBASE::FromXml(const std::string& text) {
         SetMustangChnlLwr(Low8(ReadInt(text, "MustangChnlLwr")));
         SetMustangChnlUpr(Low8(ReadInt(text, "MustangChnlUpr")));
         ReadRecords(text, "CONTROLS", "CONTROL", kControls,
-                    [this](uint8_t c, const std::string& record) { ReadControl(*this, c, record); });
+                    [this](uint8_t c, std::string_view record) { ReadControl(*this, c, record); });
         ReadRecords(text, "CH_XLATS", "CH_XLAT", kTranslations,
-                    [this](uint8_t k, const std::string& record) { ReadChXlat(*this, k, record); });
+                    [this](uint8_t k, std::string_view record) { ReadChXlat(*this, k, record); });
         ReadRecords(text, "CC_XLATS", "CC_XLAT", kTranslations,
-                    [this](uint8_t k, const std::string& record) { ReadCcXlat(*this, k, record); });
+                    [this](uint8_t k, std::string_view record) { ReadCcXlat(*this, k, record); });
     } catch (...) {
         std::copy(before.begin(), before.end(), GetImage());
         throw;

@@ -1,6 +1,7 @@
 #include "settings/TagFinder.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -12,19 +13,36 @@ bool IsAtoiSpace(char ch) {
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
 
+// glibc's memmem is a linear-time two-way search; std::string::find stops at every first character.
+size_t Find(std::string_view text, std::string_view pattern, size_t from) {
+    if (from > text.size())
+        return std::string_view::npos;
+    const void* hit = memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text.data()) : std::string_view::npos;
+}
+
+std::string MakeTag(std::string_view name, bool closing) {
+    std::string tag(closing ? "</" : "<");
+    tag += name;
+    tag += '>';
+    return tag;
+}
+
 } // namespace
 
-int FindTag(const std::string& name, int start, const std::string& text, std::string& value) {
-    value.clear();
+namespace tag_view {
+
+int FindTag(std::string_view name, int start, std::string_view text, std::string_view& value) {
+    value = {};
     if (start < 0 || static_cast<size_t>(start) > text.size())
         return -1;
-    const std::string open = "<" + name + ">";
-    const std::string close = "</" + name + ">";
-    const size_t openPos = text.find(open, static_cast<size_t>(start));
-    if (openPos == std::string::npos)
+    const std::string open = MakeTag(name, false);
+    const std::string close = MakeTag(name, true);
+    const size_t openPos = Find(text, open, static_cast<size_t>(start));
+    if (openPos == std::string_view::npos)
         return -1;
-    const size_t closePos = text.find(close, openPos);
-    if (closePos == std::string::npos || closePos > INT_MAX)
+    const size_t closePos = Find(text, close, openPos);
+    if (closePos == std::string_view::npos || closePos > INT_MAX)
         return -1;
     size_t first = openPos + open.size();
     size_t last = closePos;
@@ -33,29 +51,44 @@ int FindTag(const std::string& name, int start, const std::string& text, std::st
     while (last > first && IsTrimmed(text[last - 1]))
         --last;
     if (first < last)
-        value.assign(text, first, last - first);
+        value = text.substr(first, last - first);
     return static_cast<int>(closePos);
 }
 
-int GetIntTag(const std::string& text, int start, const std::string& name, int& value) {
-    std::string content;
+int GetIntTag(std::string_view text, int start, std::string_view name, int& value) {
+    std::string_view content;
     const int result = FindTag(name, start, text, content);
     value = ParseIntValue(content);
     return result;
 }
 
-int CountTags(const std::string& text, const std::string& name) {
-    const std::string open = "<" + name + ">";
+int CountTags(std::string_view text, std::string_view name, int limit) {
+    const std::string open = MakeTag(name, false);
     int count = 0;
-    for (size_t pos = text.find(open); pos != std::string::npos; pos = text.find(open, pos + 1)) {
-        if (count == INT_MAX)
-            break;
+    for (size_t pos = Find(text, open, 0); pos != std::string_view::npos && count < limit;
+         pos = Find(text, open, pos + 1))
         ++count;
-    }
     return count;
 }
 
-int ParseIntValue(const std::string& value) {
+} // namespace tag_view
+
+int FindTag(const std::string& name, int start, const std::string& text, std::string& value) {
+    std::string_view found;
+    const int result = tag_view::FindTag(name, start, text, found);
+    value.assign(found);
+    return result;
+}
+
+int GetIntTag(const std::string& text, int start, const std::string& name, int& value) {
+    return tag_view::GetIntTag(text, start, name, value);
+}
+
+int CountTags(const std::string& text, const std::string& name) {
+    return tag_view::CountTags(text, name, INT_MAX);
+}
+
+int ParseIntValue(std::string_view value) {
     size_t i = 0;
     while (i < value.size() && IsAtoiSpace(value[i]))
         ++i;
