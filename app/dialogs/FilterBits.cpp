@@ -6,10 +6,6 @@
 namespace FilterBits {
 
 namespace {
-constexpr int kRowFirstCheckId[kMessageRows] = {1202, 1218, 1251, 1267, 1283, 1299};
-constexpr int kChannelPressureRow = 1;
-constexpr int kChannelPressure16Id = 1234; // 1233 was never assigned
-
 using BitRef = std::pair<int, int>; // byte, bit
 
 void ToggleGroup(unsigned char* rec, const std::vector<BitRef>& bits) {
@@ -20,16 +16,6 @@ void ToggleGroup(unsigned char* rec, const std::vector<BitRef>& bits) {
         Set(rec, byte, bit, !anySet);
 }
 } // namespace
-
-int ChannelCheckId(int row, int channel) {
-    if (row == kChannelPressureRow && channel == kChannels)
-        return kChannelPressure16Id;
-    return kRowFirstCheckId[row] + channel - 1;
-}
-
-int SystemCheckId(int bit) {
-    return 1315 + bit;
-}
 
 int ChannelByte(int row, int channel) {
     return 2 * row + (channel > 8 ? 1 : 0);

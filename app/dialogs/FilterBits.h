@@ -12,10 +12,6 @@ constexpr int kSystemBits = 8;
 constexpr int kSystemByte = 12;
 constexpr int kSysExBit = 7;
 
-// Control ids of the filter dialog's check boxes.
-int ChannelCheckId(int row, int channel); // row 0-5, channel 1-16
-int SystemCheckId(int bit);               // bit 0-7
-
 int ChannelByte(int row, int channel);
 int ChannelBit(int channel);
 

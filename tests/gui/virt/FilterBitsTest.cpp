@@ -1,4 +1,5 @@
 #include "app/dialogs/FilterBits.h"
+#include "res/FilterDialogTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,17 @@ TEST(FilterBits, CheckIdsAreUniqueWithChannelPressure16At1234) {
     std::set<int> ids;
     for (int row = 0; row < FilterBits::kMessageRows; ++row)
         for (int ch = 1; ch <= FilterBits::kChannels; ++ch)
-            ids.insert(FilterBits::ChannelCheckId(row, ch));
+            ids.insert(res::filter::ChannelCheckId(row, ch));
     for (int bit = 0; bit < FilterBits::kSystemBits; ++bit)
-        ids.insert(FilterBits::SystemCheckId(bit));
+        ids.insert(res::filter::SystemCheckId(bit));
     EXPECT_EQ(ids.size(), 104u);
     EXPECT_EQ(ids.count(1233), 0u);
-    EXPECT_EQ(FilterBits::ChannelCheckId(1, 16), 1234);
-    EXPECT_EQ(FilterBits::ChannelCheckId(1, 15), 1232);
-    EXPECT_EQ(FilterBits::ChannelCheckId(0, 1), 1202);
-    EXPECT_EQ(FilterBits::ChannelCheckId(2, 1), 1251);
-    EXPECT_EQ(FilterBits::ChannelCheckId(5, 16), 1314);
-    EXPECT_EQ(FilterBits::SystemCheckId(7), 1322);
+    EXPECT_EQ(res::filter::ChannelCheckId(1, 16), 1234);
+    EXPECT_EQ(res::filter::ChannelCheckId(1, 15), 1232);
+    EXPECT_EQ(res::filter::ChannelCheckId(0, 1), 1202);
+    EXPECT_EQ(res::filter::ChannelCheckId(2, 1), 1251);
+    EXPECT_EQ(res::filter::ChannelCheckId(5, 16), 1314);
+    EXPECT_EQ(res::filter::SystemCheckId(7), 1322);
 }
 
 TEST(FilterBits, ChannelsMapToLowByteThenHighByte) {
