@@ -13,7 +13,7 @@ constexpr int kDropHeight = 150;
 // Upper group: one column per port pair, USB UPR first.
 constexpr int kPairColumnX[3] = {82, 134, 186};
 constexpr int kPairColumnWidth = 50;
-constexpr int kOutCheckOffset = 25;
+constexpr int kOutCheckOffset = 24;
 
 // Lower group: x and width of each column of a controller-number row.
 constexpr int kRowLabelX = 10, kRowLabelW = 6;
@@ -92,12 +92,12 @@ void AddChannelGroup(std::vector<ControlTemplate>& c) {
     c.push_back(Text("Apply mapping to:", 10, 53, 70, 8));
     for (int p = 0; p < 3; ++p) {
         c.push_back(Check(applyIn[p], "In", kPairColumnX[p], 51, 23));
-        c.push_back(Check(applyOut[p], "Out", kPairColumnX[p] + kOutCheckOffset, 51, 25));
+        c.push_back(Check(applyOut[p], "Out", kPairColumnX[p] + kOutCheckOffset, 51, 26));
     }
     c.push_back(Text("Keep original data:", 10, 66, 70, 8));
     for (int p = 0; p < 3; ++p) {
         c.push_back(Check(keepIn[p], "In", kPairColumnX[p], 64, 23));
-        c.push_back(Check(keepOut[p], "Out", kPairColumnX[p] + kOutCheckOffset, 64, 25));
+        c.push_back(Check(keepOut[p], "Out", kPairColumnX[p] + kOutCheckOffset, 64, 26));
     }
     c.push_back(Text("MIDI Filters:", 10, 79, 70, 8));
     for (int p = 0; p < 3; ++p) {

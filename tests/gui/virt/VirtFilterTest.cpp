@@ -108,6 +108,16 @@ TEST_F(VirtFilter, MarksFollowTheChannelMasksAndTheSystemByteButNotThePadding) {
     EXPECT_EQ(page.GetItemText(IDC_UPR_IN_FILTER), "...");
 }
 
+TEST_F(VirtFilter, WithoutAFilterRecordTheButtonsDoNothing) {
+    storeFilter(2, Record{0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    Open();
+    theApp.m_fwMajor = 1; // the version-1 layout has no filter records
+    ModalScript modal;
+    click(page, IDC_LWR_IN_FILTER);
+    EXPECT_EQ(modal.opened(), 0);
+    EXPECT_EQ(page.GetItemText(IDC_LWR_IN_FILTER), ".X.");
+}
+
 TEST_F(VirtFilter, MidiOutFormClearsSystemExclusiveOnOk) {
     storeFilter(1, Record{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x81, 0x5A});
     Open();

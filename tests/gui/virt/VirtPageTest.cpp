@@ -195,6 +195,12 @@ TEST_F(VirtPage, ValuesWithoutAnEntryShowNoSelection) {
     EXPECT_EQ(selection(IDC_FROM_CC[0]), -1);
     EXPECT_EQ(selection(IDC_SEND_DELAY), -1);
     EXPECT_EQ(selection(IDC_TO_CC[0]), 10);
+
+    // Saving passes -1 for them, which the settings object cuts to the field.
+    chooseComboEntry(page, IDC_TO_CC[0], 11);
+    EXPECT_EQ(ccRecord(0),
+              (CcRec{.locat = 7, .oper = 15, .keep = 0, .fromCh = 1, .toCh = 2, .fromCC = 255, .toCC = 11}));
+    EXPECT_EQ(g_settingsV2.GetMIDISendDelay(), 31);
 }
 
 TEST_F(VirtPage, CopyRowCopiesFromToToOnScreenAndInTheSettings) {
