@@ -2,11 +2,12 @@
 // directions go through the object's operations only, so a text moves between layouts.
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstring>
 #include <vector>
 
 #include "settings/EEBASE.h"
-#include "settings/TagFinder.h"
+#include "settings/TagIndex.h"
 
 namespace {
 
@@ -57,13 +58,29 @@ void WriteByteList(XmlWriter& xml, const char* listTag, const char* itemTag, con
     xml.Line(5, (std::string("</") + listTag + ">").c_str());
 }
 
+// The names the reader looks for; the index finds all of them in one pass over the text.
+TagIndex IndexSettingsText(std::string_view text) {
+    return TagIndex(text, {"MergeFlag",      "BridgeDisable", "MIDISendDelay", "ZerbMode",  "MustangChnlLwr",
+                           "MustangChnlUpr", "CONTROLS",      "CONTROL",       "ExprChnl",  "ExprCC",
+                           "ExprCurve",      "ExprHeelCalib", "FSMirrored",    "SWITCH",    "FSLatched",
+                           "FSInvert",       "FSRepeat",      "FSOpMode",      "FSValue",   "FSWrap",
+                           "FSRangeMin",     "FSRangeMax",    "ONBYTES",       "ONBYTE",    "OFFBYTES",
+                           "OFFBYTE",        "data",          "CH_XLATS",      "CH_XLAT",   "ChXActive",
+                           "ChXKeep",        "ChXFromCH",     "ChXToCH",       "Filter_PB", "Filter_CP",
+                           "Filter_PC",      "Filter_CC",     "Filter_PK",     "Filter_NO", "Filter2",
+                           "CC_XLATS",       "CC_XLAT",       "CCXLocat",      "CCXOper",   "CCXKeep",
+                           "CCXFromCH",      "CCXToCH",       "CCXFromCC",     "CCXToCC"});
+}
+
+using Range = TagIndex::Range;
+
 // The reader takes at most as many list bytes as the list holds, and only the first two
 // controls and switches: a damaged or hostile file cannot reach outside the image.
-void ReadByteList(EEBASE& settings, uint8_t c, uint8_t s, std::string_view switchText, bool on) {
-    std::string_view listText;
-    tag_view::FindTag(on ? "ONBYTES" : "OFFBYTES", 0, switchText, listText);
+void ReadByteList(EEBASE& settings, uint8_t c, uint8_t s, const TagIndex& tags, Range switchText, bool on) {
+    Range listText;
+    tags.FindTag(on ? "ONBYTES" : "OFFBYTES", 0, switchText, listText);
     const int capacity = on ? settings.GetMaxOnBytes(c, s) : settings.GetMaxOffBytes(c, s);
-    const int count = tag_view::CountTags(listText, on ? "ONBYTE" : "OFFBYTE", capacity);
+    const int count = tags.CountTags(listText, on ? "ONBYTE" : "OFFBYTE", capacity);
     if (on)
         settings.SetOnCount(c, s, Low8(count));
     else
@@ -71,7 +88,7 @@ void ReadByteList(EEBASE& settings, uint8_t c, uint8_t s, std::string_view switc
     int pos = 0;
     for (int k = 0; k < count; ++k) {
         int value = 0;
-        pos = tag_view::GetIntTag(listText, pos, "data", value);
+        pos = tags.GetIntTag(listText, pos, "data", value);
         if (on)
             settings.SetOnByte(c, s, Low8(k), Low8(value));
         else
@@ -80,85 +97,85 @@ void ReadByteList(EEBASE& settings, uint8_t c, uint8_t s, std::string_view switc
 }
 
 // Sets an optional field only when its element is present (an empty element sets 0).
-template <typename Setter> void ReadOptional(std::string_view text, const char* name, Setter set) {
+template <typename Setter> void ReadOptional(const TagIndex& tags, Range text, const char* name, Setter set) {
     int value = 0;
-    if (tag_view::GetIntTag(text, 0, name, value) >= 0)
+    if (tags.GetIntTag(text, 0, name, value) >= 0)
         set(Low8(value));
 }
 
-int ReadInt(std::string_view text, const char* name) {
+int ReadInt(const TagIndex& tags, Range text, const char* name) {
     int value = 0;
-    tag_view::GetIntTag(text, 0, name, value);
+    tags.GetIntTag(text, 0, name, value);
     return value;
 }
 
-void ReadSwitch(EEBASE& settings, uint8_t c, uint8_t s, std::string_view text) {
-    settings.SetFSLatched(c, s, Low8(ReadInt(text, "FSLatched")));
-    settings.SetFSInvert(c, s, Low8(ReadInt(text, "FSInvert")));
-    settings.SetFSRepeat(c, s, Low8(ReadInt(text, "FSRepeat")));
-    settings.SetFSOpMode(c, s, Low8(ReadInt(text, "FSOpMode")));
-    settings.SetFSValue(c, s, Low8(ReadInt(text, "FSValue")));
-    ReadOptional(text, "FSWrap", [&](uint8_t v) { settings.SetFSWrap(c, s, v); });
-    ReadOptional(text, "FSRangeMin", [&](uint8_t v) { settings.SetFSRangeMin(c, s, v); });
-    ReadOptional(text, "FSRangeMax", [&](uint8_t v) { settings.SetFSRangeMax(c, s, v); });
-    ReadByteList(settings, c, s, text, true);
-    ReadByteList(settings, c, s, text, false);
-}
-
-void ReadControl(EEBASE& settings, uint8_t c, std::string_view text) {
-    settings.SetExprChnl(c, Low8(ReadInt(text, "ExprChnl")));
-    settings.SetExprCC(c, Low8(ReadInt(text, "ExprCC")));
-    ReadOptional(text, "ExprCurve", [&](uint8_t v) { settings.SetExprCurve(c, v); });
-    ReadOptional(text, "ExprHeelCalib", [&](uint8_t v) { settings.SetExprHeelCalib(c, v); });
-    ReadOptional(text, "FSMirrored", [&](uint8_t v) { settings.SetFSMirrored(c, v); });
-    const int switches = tag_view::CountTags(text, "SWITCH", kSwitches);
-    int pos = 0;
-    std::string_view switchText;
-    for (int s = 0; s < switches; ++s) {
-        pos = tag_view::FindTag("SWITCH", pos, text, switchText);
-        ReadSwitch(settings, c, Low8(s), switchText);
-    }
+void ReadSwitch(EEBASE& settings, uint8_t c, uint8_t s, const TagIndex& tags, Range text) {
+    settings.SetFSLatched(c, s, Low8(ReadInt(tags, text, "FSLatched")));
+    settings.SetFSInvert(c, s, Low8(ReadInt(tags, text, "FSInvert")));
+    settings.SetFSRepeat(c, s, Low8(ReadInt(tags, text, "FSRepeat")));
+    settings.SetFSOpMode(c, s, Low8(ReadInt(tags, text, "FSOpMode")));
+    settings.SetFSValue(c, s, Low8(ReadInt(tags, text, "FSValue")));
+    ReadOptional(tags, text, "FSWrap", [&](uint8_t v) { settings.SetFSWrap(c, s, v); });
+    ReadOptional(tags, text, "FSRangeMin", [&](uint8_t v) { settings.SetFSRangeMin(c, s, v); });
+    ReadOptional(tags, text, "FSRangeMax", [&](uint8_t v) { settings.SetFSRangeMax(c, s, v); });
+    ReadByteList(settings, c, s, tags, text, true);
+    ReadByteList(settings, c, s, tags, text, false);
 }
 
 // Calls read(k, recordText) for the first records of a block, at most `limit` of them.
 template <typename Reader>
-void ReadRecords(std::string_view text, const char* blockTag, const char* recordTag, int limit, Reader read) {
-    std::string_view block;
-    tag_view::FindTag(blockTag, 0, text, block);
-    const int count = tag_view::CountTags(block, recordTag, limit);
+void ReadRecords(const TagIndex& tags, Range text, const char* blockTag, const char* recordTag, int limit,
+                 Reader read) {
+    Range block;
+    if (blockTag)
+        tags.FindTag(blockTag, 0, text, block);
+    else
+        block = text;
+    const int count = tags.CountTags(block, recordTag, limit);
     int pos = 0;
-    std::string_view record;
+    Range record;
     for (int k = 0; k < count; ++k) {
-        pos = tag_view::FindTag(recordTag, pos, block, record);
+        pos = tags.FindTag(recordTag, pos, block, record);
         read(Low8(k), record);
     }
 }
 
-void ReadChXlat(EEBASE& settings, uint8_t k, std::string_view text) {
-    const int active = ReadInt(text, "ChXActive");
-    const int keep = ReadInt(text, "ChXKeep");
-    const int from = ReadInt(text, "ChXFromCH");
-    const int to = ReadInt(text, "ChXToCH");
+void ReadControl(EEBASE& settings, uint8_t c, const TagIndex& tags, Range text) {
+    settings.SetExprChnl(c, Low8(ReadInt(tags, text, "ExprChnl")));
+    settings.SetExprCC(c, Low8(ReadInt(tags, text, "ExprCC")));
+    ReadOptional(tags, text, "ExprCurve", [&](uint8_t v) { settings.SetExprCurve(c, v); });
+    ReadOptional(tags, text, "ExprHeelCalib", [&](uint8_t v) { settings.SetExprHeelCalib(c, v); });
+    ReadOptional(tags, text, "FSMirrored", [&](uint8_t v) { settings.SetFSMirrored(c, v); });
+    // SWITCH elements count wherever they stand in the control, not only inside SWITCHES.
+    ReadRecords(tags, text, nullptr, "SWITCH", kSwitches,
+                [&](uint8_t s, Range switchText) { ReadSwitch(settings, c, s, tags, switchText); });
+}
+
+void ReadChXlat(EEBASE& settings, uint8_t k, const TagIndex& tags, Range text) {
+    const int active = ReadInt(tags, text, "ChXActive");
+    const int keep = ReadInt(tags, text, "ChXKeep");
+    const int from = ReadInt(tags, text, "ChXFromCH");
+    const int to = ReadInt(tags, text, "ChXToCH");
     FILTER_REC filters{};
-    filters.Filter_PB = Low16(ReadInt(text, "Filter_PB"));
-    filters.Filter_CP = Low16(ReadInt(text, "Filter_CP"));
-    filters.Filter_PC = Low16(ReadInt(text, "Filter_PC"));
-    filters.Filter_CC = Low16(ReadInt(text, "Filter_CC"));
-    filters.Filter_PK = Low16(ReadInt(text, "Filter_PK"));
-    filters.Filter_NO = Low16(ReadInt(text, "Filter_NO"));
-    filters.Filter2 = Low8(ReadInt(text, "Filter2"));
+    filters.Filter_PB = Low16(ReadInt(tags, text, "Filter_PB"));
+    filters.Filter_CP = Low16(ReadInt(tags, text, "Filter_CP"));
+    filters.Filter_PC = Low16(ReadInt(tags, text, "Filter_PC"));
+    filters.Filter_CC = Low16(ReadInt(tags, text, "Filter_CC"));
+    filters.Filter_PK = Low16(ReadInt(tags, text, "Filter_PK"));
+    filters.Filter_NO = Low16(ReadInt(tags, text, "Filter_NO"));
+    filters.Filter2 = Low8(ReadInt(tags, text, "Filter2"));
     settings.SetFilters(k, &filters);
     settings.SetChXlat(k, Low8(active), Low8(keep), Low8(from), Low8(to));
 }
 
-void ReadCcXlat(EEBASE& settings, uint8_t k, std::string_view text) {
-    const int locat = ReadInt(text, "CCXLocat");
-    const int oper = ReadInt(text, "CCXOper");
-    const int keep = ReadInt(text, "CCXKeep");
-    const int fromCh = ReadInt(text, "CCXFromCH");
-    const int toCh = ReadInt(text, "CCXToCH");
-    const int fromCC = ReadInt(text, "CCXFromCC");
-    const int toCC = ReadInt(text, "CCXToCC");
+void ReadCcXlat(EEBASE& settings, uint8_t k, const TagIndex& tags, Range text) {
+    const int locat = ReadInt(tags, text, "CCXLocat");
+    const int oper = ReadInt(tags, text, "CCXOper");
+    const int keep = ReadInt(tags, text, "CCXKeep");
+    const int fromCh = ReadInt(tags, text, "CCXFromCH");
+    const int toCh = ReadInt(tags, text, "CCXToCH");
+    const int fromCC = ReadInt(tags, text, "CCXFromCC");
+    const int toCC = ReadInt(tags, text, "CCXToCC");
     settings.SetCcXlat(k, Low8(locat), Low8(oper), Low8(keep), Low8(fromCh), Low8(toCh), Low8(fromCC),
                        Low8(toCC));
 }
@@ -249,24 +266,27 @@ std::string EEBASE::ToXml() {
 }
 
 bool EEBASE::FromXml(const std::string& text) {
-    if (text.find("<ZERB20>") == std::string::npos)
+    // Positions in the text are ints, as in the tag finder.
+    if (text.size() > INT_MAX || text.find("<ZERB20>") == std::string::npos)
         return false;
     // Everything below only fails by running out of memory; the object is then put back as it was.
     const std::vector<uint8_t> before(GetImage(), GetImage() + GetImageSize());
     try {
+        const TagIndex tags = IndexSettingsText(text);
+        const Range whole = tags.Whole();
         SetDefaults();
-        SetMergeFlag(Low8(ReadInt(text, "MergeFlag")));
-        SetBridgeDisable(Low8(ReadInt(text, "BridgeDisable")));
-        SetMIDISendDelay(Low8(ReadInt(text, "MIDISendDelay")));
-        SetZerbMode(Low8(ReadInt(text, "ZerbMode")));
-        SetMustangChnlLwr(Low8(ReadInt(text, "MustangChnlLwr")));
-        SetMustangChnlUpr(Low8(ReadInt(text, "MustangChnlUpr")));
-        ReadRecords(text, "CONTROLS", "CONTROL", kControls,
-                    [this](uint8_t c, std::string_view record) { ReadControl(*this, c, record); });
-        ReadRecords(text, "CH_XLATS", "CH_XLAT", kTranslations,
-                    [this](uint8_t k, std::string_view record) { ReadChXlat(*this, k, record); });
-        ReadRecords(text, "CC_XLATS", "CC_XLAT", kTranslations,
-                    [this](uint8_t k, std::string_view record) { ReadCcXlat(*this, k, record); });
+        SetMergeFlag(Low8(ReadInt(tags, whole, "MergeFlag")));
+        SetBridgeDisable(Low8(ReadInt(tags, whole, "BridgeDisable")));
+        SetMIDISendDelay(Low8(ReadInt(tags, whole, "MIDISendDelay")));
+        SetZerbMode(Low8(ReadInt(tags, whole, "ZerbMode")));
+        SetMustangChnlLwr(Low8(ReadInt(tags, whole, "MustangChnlLwr")));
+        SetMustangChnlUpr(Low8(ReadInt(tags, whole, "MustangChnlUpr")));
+        ReadRecords(tags, whole, "CONTROLS", "CONTROL", kControls,
+                    [&](uint8_t c, Range record) { ReadControl(*this, c, tags, record); });
+        ReadRecords(tags, whole, "CH_XLATS", "CH_XLAT", kTranslations,
+                    [&](uint8_t k, Range record) { ReadChXlat(*this, k, tags, record); });
+        ReadRecords(tags, whole, "CC_XLATS", "CC_XLAT", kTranslations,
+                    [&](uint8_t k, Range record) { ReadCcXlat(*this, k, tags, record); });
     } catch (...) {
         std::copy(before.begin(), before.end(), GetImage());
         throw;

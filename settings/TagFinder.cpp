@@ -14,35 +14,26 @@ bool IsAtoiSpace(char ch) {
 }
 
 // glibc's memmem is a linear-time two-way search; std::string::find stops at every first character.
-size_t Find(std::string_view text, std::string_view pattern, size_t from) {
+size_t Find(const std::string& text, const std::string& pattern, size_t from) {
     if (from > text.size())
-        return std::string_view::npos;
+        return std::string::npos;
     const void* hit = memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
-    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text.data()) : std::string_view::npos;
-}
-
-std::string MakeTag(std::string_view name, bool closing) {
-    std::string tag(closing ? "</" : "<");
-    tag += name;
-    tag += '>';
-    return tag;
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text.data()) : std::string::npos;
 }
 
 } // namespace
 
-namespace tag_view {
-
-int FindTag(std::string_view name, int start, std::string_view text, std::string_view& value) {
-    value = {};
+int FindTag(const std::string& name, int start, const std::string& text, std::string& value) {
+    value.clear();
     if (start < 0 || static_cast<size_t>(start) > text.size())
         return -1;
-    const std::string open = MakeTag(name, false);
-    const std::string close = MakeTag(name, true);
+    const std::string open = "<" + name + ">";
+    const std::string close = "</" + name + ">";
     const size_t openPos = Find(text, open, static_cast<size_t>(start));
-    if (openPos == std::string_view::npos)
+    if (openPos == std::string::npos)
         return -1;
     const size_t closePos = Find(text, close, openPos);
-    if (closePos == std::string_view::npos || closePos > INT_MAX)
+    if (closePos == std::string::npos || closePos > INT_MAX)
         return -1;
     size_t first = openPos + open.size();
     size_t last = closePos;
@@ -51,41 +42,24 @@ int FindTag(std::string_view name, int start, std::string_view text, std::string
     while (last > first && IsTrimmed(text[last - 1]))
         --last;
     if (first < last)
-        value = text.substr(first, last - first);
+        value.assign(text, first, last - first);
     return static_cast<int>(closePos);
 }
 
-int GetIntTag(std::string_view text, int start, std::string_view name, int& value) {
-    std::string_view content;
+int GetIntTag(const std::string& text, int start, const std::string& name, int& value) {
+    std::string content;
     const int result = FindTag(name, start, text, content);
     value = ParseIntValue(content);
     return result;
 }
 
-int CountTags(std::string_view text, std::string_view name, int limit) {
-    const std::string open = MakeTag(name, false);
+int CountTags(const std::string& text, const std::string& name) {
+    const std::string open = "<" + name + ">";
     int count = 0;
-    for (size_t pos = Find(text, open, 0); pos != std::string_view::npos && count < limit;
+    for (size_t pos = Find(text, open, 0); pos != std::string::npos && count < INT_MAX;
          pos = Find(text, open, pos + 1))
         ++count;
     return count;
-}
-
-} // namespace tag_view
-
-int FindTag(const std::string& name, int start, const std::string& text, std::string& value) {
-    std::string_view found;
-    const int result = tag_view::FindTag(name, start, text, found);
-    value.assign(found);
-    return result;
-}
-
-int GetIntTag(const std::string& text, int start, const std::string& name, int& value) {
-    return tag_view::GetIntTag(text, start, name, value);
-}
-
-int CountTags(const std::string& text, const std::string& name) {
-    return tag_view::CountTags(text, name, INT_MAX);
 }
 
 int ParseIntValue(std::string_view value) {

@@ -20,13 +20,3 @@ int CountTags(const std::string& text, const std::string& name);
 // atoi without its undefined overflow: leading white space, optional sign, digits up to the
 // first non-digit; out-of-range values saturate.
 int ParseIntValue(std::string_view value);
-
-// The same searches over views, for the reader: it walks nested elements of one large text
-// without copying each level, and never needs to count further than a list can hold.
-namespace tag_view {
-
-int FindTag(std::string_view name, int start, std::string_view text, std::string_view& value);
-int GetIntTag(std::string_view text, int start, std::string_view name, int& value);
-int CountTags(std::string_view text, std::string_view name, int limit);
-
-} // namespace tag_view

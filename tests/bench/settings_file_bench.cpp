@@ -49,7 +49,7 @@ std::string Repeat(const std::string& head, const std::string& piece, const std:
 }
 
 // Kinds of damage that could make a tag finder slow: openings that never close, one element
-// that holds almost everything, an endless list, noise full of tag starts, and blocks nested so
+// that holds almost everything, an endless list, noise full of tag starts, nothing but tag starts, and blocks nested so
 // that every lookup searches the whole text.
 std::string DamagedText(int64_t kind) {
     switch (kind) {
@@ -63,6 +63,8 @@ std::string DamagedText(int64_t kind) {
                       "</ONBYTES></SWITCH></CONTROL></CONTROLS>");
     case 3:
         return Repeat("<ZERB20>", "<CONT</CH_<CC_XLAT <data <<<</ </x> zz\r\n", "");
+    case 4:
+        return Repeat("<ZERB20>", "<", "");
     default:
         // Every block and record encloses the whole text, so each lookup sees all of it.
         return Repeat(
@@ -100,7 +102,7 @@ void BM_FromXml_Damaged10MB(benchmark::State& state) {
         benchmark::DoNotOptimize(settings.FromXml(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_FromXml_Damaged10MB)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromXml_Damaged10MB)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
