@@ -197,6 +197,18 @@ TEST(SettingsFile, AFullDiskLeavesTheOldFileAndNoHalfWrittenOne) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings.z20"});
 }
 
+TEST(SettingsFile, ARelativePathIsSavedInTheCurrentFolder) {
+    TempFolder folder;
+    const int result = RunInChild([&] {
+        EEPROM_DATA_V2 settings;
+        settings.SetDefaults();
+        return chdir(folder.path().c_str()) == 0 && settings.SaveToFile("relative.z20") ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(folder / "relative.z20"), ReadTestData("factory-default-v2.z20"));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"relative.z20"});
+}
+
 TEST(SettingsFile, SavingDoesNotChangeTheObject) {
     TempFolder folder;
     EEPROM_DATA_V1 settings; // all zero, no markers: saving must not add them
