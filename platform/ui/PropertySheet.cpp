@@ -107,6 +107,16 @@ bool PropertySheet::SetActivePage(int index) {
         m_active = index;
         return true;
     }
+    PropertyPage* page = m_pages[index].page;
+    if (index == m_active && page->HasWindow()) {
+        // Asked again for the active page: it is left and entered anew, so it starts fresh.
+        bool leave = true;
+        runGuarded([&] { leave = page->OnKillActive(); });
+        if (!leave)
+            return false;
+        runGuarded([page] { page->OnSetActive(); });
+        return true;
+    }
     return ActivateInWindow(index);
 }
 

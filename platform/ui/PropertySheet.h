@@ -37,7 +37,7 @@ public:
     PropertyPage* GetActivePage() const;
     // Makes the page active: the current page's OnKillActive may refuse; the new page's window
     // is created when needed, then its OnSetActive runs. Without a window only the start page
-    // is noted.
+    // is noted. Asking for the active page again runs its OnKillActive and OnSetActive.
     bool SetActivePage(int index);
     bool SetActivePage(PropertyPage* page);
 

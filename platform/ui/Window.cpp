@@ -74,15 +74,6 @@ bool Window::CreateFromTemplate(QWidget* widget) {
             m_items[control.id] = item;
         ConnectControl(item);
     }
-    if (!m_systemMenu.empty()) {
-        widget->setContextMenuPolicy(Qt::ActionsContextMenu);
-        for (const auto& [command, text] : m_systemMenu) {
-            auto* action = new QAction(text, widget);
-            QObject::connect(action, &QAction::triggered, widget,
-                             [this, command = command] { runGuarded([&] { OnSysCommand(command); }); });
-            widget->addAction(action);
-        }
-    }
     bool result = true;
     runGuarded([&] { result = OnInitDialog(); });
     return result;
@@ -158,8 +149,16 @@ void Window::MapCommand(int id, Notify notify, std::function<void()> handler) {
     m_commands[{id, notify}].push_back(std::move(handler));
 }
 
-void Window::AddSystemMenuItem(int command, const QString& text) {
-    m_systemMenu.emplace_back(command, text);
+bool Window::AddSystemMenuItem(int command, const QString& text) {
+    if (!m_widget)
+        return false;
+    m_widget->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* action = new QAction(text, m_widget);
+    action->setData(command);
+    QObject::connect(action, &QAction::triggered, m_widget,
+                     [this, command] { runGuarded([&] { OnSysCommand(command); }); });
+    m_widget->addAction(action);
+    return true;
 }
 
 QWidget* Window::GetDlgItem(int id) const {

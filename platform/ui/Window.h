@@ -81,9 +81,9 @@ public:
     // handler ran.
     bool SendCommand(int id, Notify notify);
 
-    // An extra entry of the window's own menu (the context menu of the window's background);
-    // its command reaches OnSysCommand.
-    void AddSystemMenuItem(int command, const QString& text);
+    // An extra entry of the window's own menu (the context menu of the window's background),
+    // for as long as the window exists; its command reaches OnSysCommand. False without a window.
+    bool AddSystemMenuItem(int command, const QString& text);
 
     // Window timer: OnTimer(timerId) every milliseconds while the window exists. Answers the
     // id, or 0 without a window. The timer ends with the window.
@@ -109,7 +109,6 @@ private:
     QPointer<QWidget> m_widget;
     std::map<int, QPointer<QWidget>> m_items;
     std::map<std::pair<int, Notify>, std::vector<std::function<void()>>> m_commands;
-    std::vector<std::pair<int, QString>> m_systemMenu;
 };
 
 // Runs a handler of the program and keeps any standard exception from reaching Qt's event

@@ -3,13 +3,18 @@
 #include "platform/ui/DialogTemplate.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
 #include <QWidget>
 
 #include <stdexcept>
@@ -144,6 +149,64 @@ void typeText(Window& window, int id, const QString& text) {
     } else {
         throw std::logic_error("no edit with id " + std::to_string(id));
     }
+}
+
+namespace {
+
+QString withoutMnemonic(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+bool textFits(const QWidget* widget, const QString& text, QRect area, bool wrap) {
+    if (text.isEmpty() || area.width() <= 0)
+        return true;
+    const QFontMetrics metrics(widget->font());
+    if (!wrap)
+        return metrics.horizontalAdvance(text) <= area.width();
+    const QRect needed = metrics.boundingRect(QRect(0, 0, area.width(), 100000), Qt::TextWordWrap, text);
+    return needed.width() <= area.width() && needed.height() <= area.height();
+}
+
+} // namespace
+
+std::vector<QString> clippedTexts(QWidget* root) {
+    std::vector<QString> clipped;
+    const auto report = [&](const QWidget* w, const QString& text) {
+        clipped.push_back(QStringLiteral("%1: %2").arg(w->property("ctrlId").toInt()).arg(text));
+    };
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->objectName() == QStringLiteral("wrappedText") || !label->pixmap().isNull())
+                continue;
+            if (!textFits(label, label->text(), label->contentsRect(), label->wordWrap()))
+                report(label, label->text());
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            const int box = check->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                            check->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+            if (auto* wrapped = check->findChild<QLabel*>(QStringLiteral("wrappedText"))) {
+                if (!textFits(wrapped, wrapped->text(), wrapped->contentsRect(), true))
+                    report(check, wrapped->text());
+            } else if (!textFits(check, withoutMnemonic(check->text()), check->rect().adjusted(box, 0, 0, 0),
+                                 false)) {
+                report(check, check->text());
+            }
+        } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+            const int box = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                            radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+            if (!textFits(radio, withoutMnemonic(radio->text()), radio->rect().adjusted(box, 0, 0, 0), false))
+                report(radio, radio->text());
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            if (!textFits(button, withoutMnemonic(button->text()), button->rect().adjusted(4, 0, -4, 0),
+                          false))
+                report(button, button->text());
+        }
+    }
+    return clipped;
 }
 
 bool saveScreenshot(QWidget* widget, const QString& path) {

@@ -90,6 +90,10 @@ void chooseComboEntry(Window& window, int id, int index);
 void chooseListEntry(Window& window, int id, int index);
 void typeText(Window& window, int id, const QString& text);
 
+// Visible controls under root whose text does not fit their place, as "id: text" lines; a
+// wrapped text counts as clipped when its lines need more height than the control has.
+std::vector<QString> clippedTexts(QWidget* root);
+
 // The window's picture, for looking at it.
 bool saveScreenshot(QWidget* widget, const QString& path);
 

@@ -95,6 +95,15 @@ TEST_F(SheetFixture, ActivationCreatesOnDemandAndKeepsWindows) {
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
 }
 
+TEST_F(SheetFixture, AskingForTheActivePageAgainEntersItAnew) {
+    sheet.Create(host);
+    log.clear();
+    ASSERT_TRUE(sheet.SetActivePage(0));
+    EXPECT_EQ(log, (Log{"small:killactive", "small:setactive"}));
+    small.refuseToLeave = true;
+    EXPECT_FALSE(sheet.SetActivePage(0));
+}
+
 TEST_F(SheetFixture, LeavingAPageSavesItAndComingBackShowsTheMembers) {
     sheet.Create(host);
     ui::testing::click(small, 100);

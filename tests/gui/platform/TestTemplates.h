@@ -26,7 +26,7 @@ inline const ui::DialogTemplate& everyKind() {
             {.id = 11, .kind = K::CheckBox, .text = "Check", .x = 5, .y = 25, .cx = 60, .cy = 10},
             {.id = 12,
              .kind = K::CheckBox,
-             .text = "A check box whose text wraps over two lines",
+             .text = "A check box whose text wraps",
              .x = 70,
              .y = 25,
              .cx = 80,

@@ -91,8 +91,21 @@ TEST(Window, BuildsEveryControlKindAtItsPlace) {
     EXPECT_FALSE(dialog.IsItemEnabled(70));
     EXPECT_EQ(dialog.GetItemText(50), "Line one\r\nLine two");
     EXPECT_EQ(qobject_cast<QLabel*>(dialog.GetDlgItem(50))->text(), "Line one\nLine two");
-    EXPECT_EQ(dialog.GetItemText(12), "A check box whose text wraps over two lines");
+    EXPECT_EQ(dialog.GetItemText(12), "A check box whose text wraps");
     EXPECT_EQ(dialog.GetDlgItem(999), nullptr);
+}
+
+TEST(Window, ClippedTextsAreFound)
+{
+    EveryKindDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.ShowWindow(true);
+    EXPECT_EQ(ui::testing::clippedTexts(dialog.widget()), std::vector<QString>{});
+    dialog.SetItemText(10, "A push button text far too long for its place");
+    dialog.SetItemText(50, "Line one\r\nLine two\r\nLine three\r\nLine four");
+    dialog.SetItemText(11, "A check box text far too long for its place");
+    const auto clipped = ui::testing::clippedTexts(dialog.widget());
+    EXPECT_EQ(clipped.size(), 3u) << clipped.back().toStdString() << " / " << clipped.front().toStdString();
 }
 
 TEST(Window, EachCreationBuildsNewControlsAndRunsOnInitDialog) {
