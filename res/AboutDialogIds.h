@@ -1,0 +1,7 @@
+#pragma once
+
+namespace res::about {
+
+constexpr int IDD_ABOUTBOX = 100;
+
+} // namespace res::about
