@@ -3,13 +3,10 @@
 #include "platform/ui/testing/UiTesting.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
-#include <QStyle>
 
 namespace {
 
@@ -23,20 +20,10 @@ std::string Describe(QWidget* w) {
            " \"" + text.toStdString() + "\"";
 }
 
-// How much room the control's own text needs, or an empty size when it has none to show.
-QSize NeededSize(QWidget* w) {
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-        if (label->text().isEmpty())
-            return {};
-        return {0, label->heightForWidth(label->width())};
-    }
-    if (auto* check = qobject_cast<QCheckBox*>(w))
-        return {check->sizeHint().width(), 0};
-    if (auto* button = qobject_cast<QPushButton*>(w))
-        return {button->fontMetrics().horizontalAdvance(button->text()) + 4, button->fontMetrics().height()};
-    if (auto* combo = qobject_cast<QComboBox*>(w)) // its hint fits the widest entry with frame and arrow
-        return {combo->sizeHint().width(), 0};
-    return {};
+// A drop-down list whose widest entry does not fit with the frame and the arrow.
+bool ComboTooNarrow(QWidget* w) {
+    auto* combo = qobject_cast<QComboBox*>(w);
+    return combo && combo->count() > 0 && combo->sizeHint().width() > combo->width();
 }
 
 } // namespace
@@ -53,12 +40,11 @@ std::vector<std::string> FindLayoutFaults(QWidget* window) {
     for (QWidget* w : controls) {
         if (!inside.contains(w->geometry()))
             faults.push_back(Describe(w) + " leaves the window");
-        const QSize need = NeededSize(w);
-        if (need.width() > w->width())
-            faults.push_back(Describe(w) + " is too narrow for its text");
-        if (need.height() > w->height())
-            faults.push_back(Describe(w) + " is too low for its text");
+        if (ComboTooNarrow(w))
+            faults.push_back(Describe(w) + " is too narrow for its entries");
     }
+    for (const QString& text : ui::testing::clippedTexts(window))
+        faults.push_back("clipped " + text.toStdString());
     for (size_t i = 0; i < controls.size(); ++i) {
         for (size_t j = i + 1; j < controls.size(); ++j) {
             QWidget* a = controls[i];
