@@ -66,7 +66,19 @@ int LoopbackBackend::callCount(MidiOperation operation) const {
     return m_failures[static_cast<std::size_t>(operation)].calls;
 }
 
+void LoopbackBackend::setHook(MidiOperation operation, std::function<void()> action) {
+    std::lock_guard lock(m_mutex);
+    m_failures[static_cast<std::size_t>(operation)].hook = std::move(action);
+}
+
 MidiResult LoopbackBackend::injectedFailure(MidiOperation operation) {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(m_mutex);
+        hook = m_failures[static_cast<std::size_t>(operation)].hook;
+    }
+    if (hook)
+        hook();
     std::lock_guard lock(m_mutex);
     Failure& failure = m_failures[static_cast<std::size_t>(operation)];
     ++failure.calls;

@@ -4,6 +4,7 @@
 #include "platform/midi/PortBackend.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,6 +31,10 @@ public:
     // Calls of `operation` so far, failed ones included.
     int callCount(MidiOperation operation) const;
 
+    // Runs `action` on the calling thread at the start of every call of `operation` (null: none),
+    // to make something happen at an exact point of a device's sequence.
+    void setHook(MidiOperation operation, std::function<void()> action);
+
     void holdDoneNotifications(bool hold) { setHoldDone(hold); }
 
 protected:
@@ -45,6 +50,7 @@ private:
         MidiResult error = MidiResult::Ok;
         int remaining = 0;
         int calls = 0;
+        std::function<void()> hook;
     };
     std::shared_ptr<LoopbackPeer> findPeer(const std::string& name);
     std::vector<std::string> names();

@@ -38,7 +38,8 @@ inline constexpr std::uint32_t kBufferPrepared = 1u << 0;
 // Queued with the service (input buffer added, or output message not yet done).
 inline constexpr std::uint32_t kBufferQueued = 1u << 1;
 // The service has returned the buffer and will not touch it again until it is queued anew.
-// It is set only after the buffer's notification has returned.
+// Input buffers are marked done only after their notification has returned (the callback reads
+// them); output buffers just before theirs.
 inline constexpr std::uint32_t kBufferDone = 1u << 2;
 
 // One buffer header: input buffers receive one SysEx message (or one piece of a long one),

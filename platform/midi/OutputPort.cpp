@@ -117,16 +117,16 @@ void OutputPort::handOver(MidiBuffer* buffer) {
     notifyDone(buffer);
 }
 
+// Done is set before the notification: the output callback only signals, and the worker it
+// wakes should find the header returned.
 void OutputPort::notifyDone(MidiBuffer* buffer) {
     {
         std::lock_guard lock(m_mutex);
-        if (m_outstanding.count(buffer) == 0)
+        if (m_outstanding.erase(buffer) == 0)
             return;
+        buffer->flags.store(kBufferPrepared | kBufferDone, std::memory_order_release);
     }
     m_callback(m_handle, OutputEvent::Done, m_instance, reinterpret_cast<std::uintptr_t>(buffer), 0);
-    std::lock_guard lock(m_mutex);
-    if (m_outstanding.erase(buffer) > 0)
-        buffer->flags.store(kBufferPrepared | kBufferDone, std::memory_order_release);
 }
 
 void OutputPort::releaseHeld() {

@@ -192,6 +192,8 @@ MidiResult PortBackend::unprepareInput(InHandle handle, MidiBuffer& buffer) {
     const MidiResult result = port->unprepare(buffer);
     if (wasPrepared)
         --m_prepared;
+    if (result == MidiResult::StillQueued)
+        ++m_withdrawn;
     return failure != MidiResult::Ok ? failure : result;
 }
 
@@ -238,6 +240,8 @@ MidiResult PortBackend::unprepareOutput(OutHandle handle, MidiBuffer& buffer) {
     const MidiResult result = port->unprepare(buffer);
     if (wasPrepared)
         --m_prepared;
+    if (result == MidiResult::StillQueued)
+        ++m_withdrawn;
     return failure != MidiResult::Ok ? failure : result;
 }
 
@@ -262,6 +266,10 @@ void PortBackend::setStallLimit(std::chrono::milliseconds limit) {
 
 std::int64_t PortBackend::preparedBuffers() const {
     return m_prepared.load();
+}
+
+std::int64_t PortBackend::withdrawnBuffers() const {
+    return m_withdrawn.load();
 }
 
 void PortBackend::setHoldDone(bool hold) {

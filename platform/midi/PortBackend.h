@@ -67,6 +67,9 @@ public:
     void setStallLimit(std::chrono::milliseconds limit);
     // Buffers prepared and not yet unprepared, over every port: a leak check for tests.
     std::int64_t preparedBuffers() const;
+    // Buffers unprepared while the service still held them (withdrawn): a device must never
+    // release a header before the service has returned it.
+    std::int64_t withdrawnBuffers() const;
 
 protected:
     virtual std::vector<std::string> inputNames() = 0;
@@ -95,6 +98,7 @@ private:
     bool m_holdDone = false;
     std::chrono::milliseconds m_stallLimit{2000};
     std::atomic<std::int64_t> m_prepared{0};
+    std::atomic<std::int64_t> m_withdrawn{0};
 };
 
 } // namespace platform::midi
