@@ -1,0 +1,109 @@
+#include "midi/CMIDIInDevice.h"
+#include "midi/CMIDIInHeader.h"
+#include "midi/CMIDIOutDevice.h"
+#include "platform/midi/MidiService.h"
+#include "platform/midi/RtMidiBackend.h"
+#include "platform/midi/RtMidiCatalog.h"
+#include "tests/midi/LoopbackFixture.h"
+#include "tests/midi/RecordingReceiver.h"
+#include "tests/midi/jack/EchoPeerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using miditest::RecordingReceiver;
+using miditest::sysEx;
+using platform::midi::DeviceCaps;
+
+std::optional<std::uint32_t> findDevice(bool input, const std::string& name) {
+    const std::uint32_t count =
+        input ? midi::CMIDIInDevice::GetNumDevs() : midi::CMIDIOutDevice::GetNumDevs();
+    for (std::uint32_t id = 0; id < count; ++id) {
+        DeviceCaps caps;
+        if (input)
+            midi::CMIDIInDevice::GetDevCaps(id, caps);
+        else
+            midi::CMIDIOutDevice::GetDevCaps(id, caps);
+        if (caps.name == name)
+            return id;
+    }
+    return std::nullopt;
+}
+
+// Our devices on JACK ports against RtMidi virtual ports of a second process that echoes.
+class JackRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!platform::midi::RtMidiCatalog::jackServerRunning())
+            GTEST_SKIP() << "No JACK server is reachable (scripts/test starts one and exports "
+                            "JACK_DEFAULT_SERVER); the real-port round trip is skipped.";
+        peer.emplace(ZERB_JACK_ECHO_PEER);
+        ASSERT_TRUE(peer->waitReady()) << "the echo peer did not start";
+        const std::string client = peer->clientName();
+        const auto inId = findDevice(true, client + "-src:out [JACK]");
+        const auto outId = findDevice(false, client + "-dst:in [JACK]");
+        ASSERT_TRUE(inId && outId) << "the echo peer's ports are not listed";
+        in.SetReceiver(receiver);
+        in.Open(*inId);
+        out.Open(*outId);
+    }
+
+    // Sends one message, waits for its echo and returns what the receiver got.
+    std::vector<RecordingReceiver::Call> roundTrip(const std::vector<std::uint8_t>& message,
+                                                   std::size_t buffers, std::size_t expectedCalls) {
+        for (std::size_t i = 0; i < buffers; ++i)
+            in.AddSysExBuffer();
+        in.StartRecording();
+        out.SendMsg(message.data(), static_cast<std::uint32_t>(message.size()));
+        EXPECT_TRUE(receiver.waitFor(expectedCalls, std::chrono::seconds(10))) << "no echo";
+        in.StopRecording();
+        return receiver.calls();
+    }
+
+    platform::midi::ScopedMidiBackend use{std::make_shared<platform::midi::RtMidiBackend>()};
+    std::optional<miditest::EchoPeerProcess> peer;
+    RecordingReceiver receiver;
+    midi::CMIDIInDevice in;
+    midi::CMIDIOutDevice out;
+};
+
+class JackSysExRoundTrip : public JackRoundTrip, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(JackSysExRoundTrip, ComesBackWhole) {
+    const std::size_t length = GetParam();
+    const auto message = sysEx(length);
+    const std::size_t pieces = (length + midi::kSysExInBufferSize - 1) / midi::kSysExInBufferSize;
+    const auto calls = roundTrip(message, pieces, pieces);
+    ASSERT_EQ(calls.size(), pieces);
+    std::vector<std::uint8_t> joined;
+    for (const auto& call : calls) {
+        EXPECT_EQ(call.kind, RecordingReceiver::Call::Long);
+        joined.insert(joined.end(), call.bytes.begin(), call.bytes.end());
+    }
+    EXPECT_EQ(joined, message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, JackSysExRoundTrip, ::testing::Values(8u, 528u, 10000u));
+
+TEST_F(JackRoundTrip, ShortMessageComesBackAsShortData) {
+    const std::vector<std::uint8_t> noteOn{0x90, 0x40, 0x7F};
+    const auto calls = roundTrip(noteOn, 0, 1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, RecordingReceiver::Call::Short);
+    EXPECT_EQ(calls[0].shortMsg, 0x7F4090u);
+}
+
+TEST_F(JackRoundTrip, PeerThatQuitsVanishesFromTheList) {
+    const std::string client = peer->clientName();
+    in.Close();
+    out.Close();
+    peer.reset();
+    EXPECT_FALSE(findDevice(true, client + "-src:out [JACK]"));
+    EXPECT_FALSE(findDevice(false, client + "-dst:in [JACK]"));
+}
+
+} // namespace
