@@ -240,11 +240,11 @@ TEST_F(OutputEdgeCases, VanishedPortFailsWithAClearText) {
 }
 
 TEST_F(OutputEdgeCases, DestructorClosesAnOpenDevice) {
+    const auto bytes = sysEx(8); // outlives the device, as the sending contract asks
     {
         CMIDIOutDevice other;
         loopback->addPortPair("Other");
         other.Open(1);
-        const auto bytes = sysEx(8);
         other.SendMsg(bytes.data(), 8);
     }
     EXPECT_EQ(loopback->preparedBuffers(), 0);

@@ -47,9 +47,26 @@ protected:
         const auto inId = findDevice(true, client + "-src:out [JACK]");
         const auto outId = findDevice(false, client + "-dst:in [JACK]");
         ASSERT_TRUE(inId && outId) << "the echo peer's ports are not listed";
-        in.SetReceiver(receiver);
+        in.SetReceiver(warmUp);
         in.Open(*inId);
         out.Open(*outId);
+        ASSERT_TRUE(waitUntilConnected()) << "the JACK connections never carried a message";
+        in.Close();
+        in.SetReceiver(receiver);
+        in.Open(*inId);
+    }
+
+    // A JACK connection takes effect some cycles after it is made; until then messages are lost.
+    bool waitUntilConnected() {
+        static const std::vector<std::uint8_t> noteOff{0x80, 0x00, 0x00};
+        in.StartRecording();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            out.SendMsg(noteOff.data(), 3);
+            if (warmUp.waitFor(1, std::chrono::milliseconds(50)))
+                break;
+        }
+        in.StopRecording();
+        return !warmUp.calls().empty();
     }
 
     // Sends one message, waits for its echo and returns what the receiver got.
@@ -66,6 +83,7 @@ protected:
 
     platform::midi::ScopedMidiBackend use{std::make_shared<platform::midi::RtMidiBackend>()};
     std::optional<miditest::EchoPeerProcess> peer;
+    RecordingReceiver warmUp;
     RecordingReceiver receiver;
     midi::CMIDIInDevice in;
     midi::CMIDIOutDevice out;
