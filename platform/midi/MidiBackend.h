@@ -12,6 +12,7 @@ class MidiBackend {
 public:
     virtual ~MidiBackend() = default;
 
+    // A count lists the ports anew; ids given afterwards index that list.
     virtual std::uint32_t inputCount() = 0;
     virtual MidiResult inputCaps(DeviceId id, DeviceCaps& caps) = 0;
     virtual std::uint32_t outputCount() = 0;

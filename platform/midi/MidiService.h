@@ -1,7 +1,8 @@
 #pragma once
 
 // The MIDI service under the device layer: one process-wide current backend, reached through
-// the static operations below. Device ids index the current backend's port list; callbacks
+// the static operations below. Device ids index the current backend's port list as of the last
+// count (inputCount/outputCount), so an id picked from a listing opens that very port; callbacks
 // come on the backend's threads, never on the caller's; every result is a MidiResult whose
 // text errorText() gives (at most 127 characters).
 //

@@ -38,17 +38,17 @@ void PortBackend::closeAll() {
 }
 
 std::uint32_t PortBackend::inputCount() {
-    return static_cast<std::uint32_t>(inputNames().size());
+    return static_cast<std::uint32_t>(listed(true, true).size());
 }
 
 std::uint32_t PortBackend::outputCount() {
-    return static_cast<std::uint32_t>(outputNames().size());
+    return static_cast<std::uint32_t>(listed(false, true).size());
 }
 
 MidiResult PortBackend::inputCaps(DeviceId id, DeviceCaps& caps) {
     if (const MidiResult failure = injectedFailure(MidiOperation::InputCaps); failure != MidiResult::Ok)
         return failure;
-    const std::vector<std::string> names = inputNames();
+    const std::vector<std::string> names = listedWith(true, id);
     if (id >= names.size())
         return MidiResult::BadDeviceId;
     caps.name = names[id];
@@ -58,11 +58,29 @@ MidiResult PortBackend::inputCaps(DeviceId id, DeviceCaps& caps) {
 MidiResult PortBackend::outputCaps(DeviceId id, DeviceCaps& caps) {
     if (const MidiResult failure = injectedFailure(MidiOperation::OutputCaps); failure != MidiResult::Ok)
         return failure;
-    const std::vector<std::string> names = outputNames();
+    const std::vector<std::string> names = listedWith(false, id);
     if (id >= names.size())
         return MidiResult::BadDeviceId;
     caps.name = names[id];
     return MidiResult::Ok;
+}
+
+// Ids index the list as of the last count, so that the id a user picked from a listing opens
+// that very port even when others come and go meanwhile (it fails if the port itself is gone).
+std::vector<std::string> PortBackend::listed(bool input, bool refresh) {
+    std::lock_guard lock(m_listMutex);
+    std::optional<std::vector<std::string>>& list = input ? m_listedInputs : m_listedOutputs;
+    if (refresh || !list)
+        list = input ? inputNames() : outputNames();
+    return *list;
+}
+
+// An id past the listed ones may name a port added since: list again once.
+std::vector<std::string> PortBackend::listedWith(bool input, DeviceId id) {
+    std::vector<std::string> names = listed(input, false);
+    if (id >= names.size())
+        names = listed(input, true);
+    return names;
 }
 
 std::uint32_t PortBackend::nextHandle() {
@@ -76,7 +94,7 @@ MidiResult PortBackend::openInput(InHandle& handle, DeviceId id, InputCallback c
         return failure;
     if (callback == nullptr)
         return MidiResult::InvalidParameter;
-    const std::vector<std::string> names = inputNames();
+    const std::vector<std::string> names = listedWith(true, id);
     if (id >= names.size())
         return MidiResult::BadDeviceId;
     std::lock_guard lock(m_mutex);
@@ -99,7 +117,7 @@ MidiResult PortBackend::openOutput(OutHandle& handle, DeviceId id, OutputCallbac
         return failure;
     if (callback == nullptr)
         return MidiResult::InvalidParameter;
-    const std::vector<std::string> names = outputNames();
+    const std::vector<std::string> names = listedWith(false, id);
     if (id >= names.size())
         return MidiResult::BadDeviceId;
     std::lock_guard lock(m_mutex);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -85,10 +86,15 @@ protected:
     void closeAll();
 
 private:
+    std::vector<std::string> listed(bool input, bool refresh);
+    std::vector<std::string> listedWith(bool input, DeviceId id);
     std::shared_ptr<InputPort> findInput(InHandle handle);
     std::shared_ptr<OutputPort> findOutput(OutHandle handle);
     std::uint32_t nextHandle();
 
+    std::mutex m_listMutex;
+    std::optional<std::vector<std::string>> m_listedInputs;
+    std::optional<std::vector<std::string>> m_listedOutputs;
     mutable std::mutex m_mutex;
     std::map<std::uint32_t, std::shared_ptr<InputPort>> m_inputs;
     std::map<std::uint32_t, std::shared_ptr<OutputPort>> m_outputs;

@@ -3,6 +3,9 @@
 #include <jack/jack.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <string>
+
 #include <mutex>
 
 namespace platform::midi {
@@ -48,6 +51,18 @@ bool RtMidiCatalog::jackServerRunning() {
         return false;
     jack_client_close(client);
     return true;
+}
+
+bool RtMidiCatalog::jackConnect(const std::string& source, const std::string& destination) {
+    silenceJack();
+    jack_status_t status{};
+    const std::string name = "zerb20-connect-" + std::to_string(::getpid());
+    jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+    if (client == nullptr)
+        return false;
+    const int result = jack_connect(client, source.c_str(), destination.c_str());
+    jack_client_close(client);
+    return result == 0 || result == EEXIST;
 }
 
 bool RtMidiCatalog::ensureLister(RtMidi::Api api, Lister& lister) {

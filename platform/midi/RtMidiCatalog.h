@@ -36,6 +36,8 @@ public:
 
     static std::string markedName(RtMidi::Api api, const std::string& rawName);
     static bool jackServerRunning();
+    // Connects two JACK ports by their full names; false when either is gone.
+    static bool jackConnect(const std::string& source, const std::string& destination);
     static bool alsaAvailable();
     // Swallows RtMidi's own error reports; the caller looks at results instead.
     static void ignoreErrors(RtMidiError::Type type, const std::string& text, void* userData);

@@ -1,5 +1,10 @@
 #include "platform/midi/RtMidiWires.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+
 namespace platform::midi {
 
 namespace {
@@ -9,17 +14,32 @@ constexpr std::chrono::milliseconds kPresenceInterval{250};
 // and waits forever for room; a longer message could never fit.
 constexpr std::size_t kJackMaxMessage = 16384 - 64;
 
-// The index of a port can move between listing and opening; reopening by a stale index on
-// JACK connects to nothing, so the index is looked up again by name right before opening.
-bool refreshIndex(RtMidi& midi, RtMidiPort& port) {
+// On ALSA a port is opened by its index, looked up again by name right before opening.
+bool openByIndex(RtMidi& midi, const RtMidiPort& port, const char* ourPortName) {
     const unsigned int count = midi.getPortCount();
     for (unsigned int index = 0; index < count; ++index) {
         if (midi.getPortName(index) == port.rawName) {
-            port.index = index;
-            return true;
+            midi.openPort(index, ourPortName);
+            return midi.isPortOpen();
         }
     }
     return false;
+}
+
+// On JACK, RtMidi opens by an index into a list it takes again inside openPort; another client
+// coming or going in between shifts it onto the wrong port or onto nothing. So our side is a
+// port of a uniquely named client and the connection is made by the two full names.
+std::string uniqueJackClient() {
+    static std::atomic<unsigned> next{0};
+    return std::string(kRtMidiClientName) + " " + std::to_string(::getpid()) + "." + std::to_string(++next);
+}
+
+MidiResult openOnJack(RtMidi& midi, const std::string& client, const RtMidiPort& port, bool input) {
+    const std::string ours = client + (input ? ":in" : ":out");
+    midi.openVirtualPort(input ? "in" : "out");
+    const bool connected = input ? RtMidiCatalog::jackConnect(port.rawName, ours)
+                                 : RtMidiCatalog::jackConnect(ours, port.rawName);
+    return connected ? MidiResult::Ok : MidiResult::PortVanished;
 }
 
 } // namespace
@@ -45,26 +65,22 @@ RtMidiInputWire::RtMidiInputWire(std::shared_ptr<RtMidiCatalog> catalog, const R
     : m_sink(sink), m_presence(std::move(catalog), true, port) {
     result = MidiResult::DriverError;
     try {
-        m_in = std::make_unique<RtMidiIn>(port.api, kRtMidiClientName);
+        const bool jack = port.api == RtMidi::UNIX_JACK;
+        const std::string client = jack ? uniqueJackClient() : kRtMidiClientName;
+        m_in = std::make_unique<RtMidiIn>(port.api, client);
         m_in->setErrorCallback(RtMidiCatalog::ignoreErrors);
         // SysEx is dropped on input unless asked for before the port opens.
         m_in->ignoreTypes(false, true, true);
-        RtMidiPort current = port;
-        if (!refreshIndex(*m_in, current)) {
-            result = MidiResult::PortVanished;
-            m_in.reset();
-            return;
-        }
         m_in->setCallback(onMessage, this);
-        m_in->openPort(current.index, "in");
-        if (!m_in->isPortOpen()) {
-            m_in.reset();
-            return;
-        }
-        result = MidiResult::Ok;
+        if (jack)
+            result = openOnJack(*m_in, client, port, true);
+        else
+            result = openByIndex(*m_in, port, "in") ? MidiResult::Ok : MidiResult::PortVanished;
     } catch (const RtMidiError&) {
-        m_in.reset();
+        result = MidiResult::DriverError;
     }
+    if (result != MidiResult::Ok)
+        m_in.reset();
 }
 
 // Destroying the RtMidi object (not closePort) waits for a callback under way.
@@ -83,23 +99,21 @@ RtMidiOutputWire::RtMidiOutputWire(std::shared_ptr<RtMidiCatalog> catalog, const
     : m_presence(std::move(catalog), false, port), m_api(port.api) {
     result = MidiResult::DriverError;
     try {
-        m_out = std::make_unique<RtMidiOut>(port.api, kRtMidiClientName);
+        const bool jack = port.api == RtMidi::UNIX_JACK;
+        const std::string client = jack ? uniqueJackClient() : kRtMidiClientName;
+        m_out = std::make_unique<RtMidiOut>(port.api, client);
         m_out->setErrorCallback(onError, this);
-        RtMidiPort current = port;
-        if (!refreshIndex(*m_out, current)) {
-            result = MidiResult::PortVanished;
-            m_out.reset();
-            return;
-        }
-        m_out->openPort(current.index, "out");
-        if (!m_out->isPortOpen() || m_failed) {
-            m_out.reset();
-            return;
-        }
-        result = MidiResult::Ok;
+        if (jack)
+            result = openOnJack(*m_out, client, port, false);
+        else
+            result = openByIndex(*m_out, port, "out") ? MidiResult::Ok : MidiResult::PortVanished;
+        if (m_failed)
+            result = MidiResult::DriverError;
     } catch (const RtMidiError&) {
-        m_out.reset();
+        result = MidiResult::DriverError;
     }
+    if (result != MidiResult::Ok)
+        m_out.reset();
 }
 
 RtMidiOutputWire::~RtMidiOutputWire() {

@@ -25,6 +25,21 @@ TEST_F(DeviceBasics, ListsDevicesByIdAndNamesThem) {
     EXPECT_EQ(caps.name, "ZERB-20");
 }
 
+TEST_F(DeviceBasics, IdPickedFromAListingOpensThatPortWhileOthersComeAndGo) {
+    auto second = loopback->addPortPair("Second");
+    ASSERT_EQ(midi::CMIDIInDevice::GetNumDevs(), 2u);
+    ASSERT_EQ(midi::CMIDIOutDevice::GetNumDevs(), 2u);
+    box->vanish(); // "Second" would now be id 0 in a new listing
+    midi::CMIDIInDevice in;
+    in.Open(1);
+    EXPECT_TRUE(second->inputOpen());
+    midi::CMIDIOutDevice out;
+    EXPECT_THROW(out.Open(0), midi::CMIDIOutException) << "the vanished port must not open another";
+    EXPECT_EQ(midi::CMIDIOutDevice::GetNumDevs(), 1u);
+    out.Open(0);
+    EXPECT_EQ(out.GetState(), midi::CMIDIOutDevice::OPENED);
+}
+
 TEST_F(DeviceBasics, DeviceIdOutOfRangeThrowsWithTheServiceText) {
     DeviceCaps caps;
     try {
