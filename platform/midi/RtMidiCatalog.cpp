@@ -3,6 +3,7 @@
 #include <jack/jack.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -43,10 +44,18 @@ bool RtMidiCatalog::alsaAvailable() {
     return ::access("/dev/snd/seq", R_OK | W_OK) == 0;
 }
 
+// Clients of one name opened at once from several processes make the JACK server fail some of
+// them, so every JACK client of ours has a name of its own.
+std::string RtMidiCatalog::uniqueJackClient() {
+    static std::atomic<unsigned> next{0};
+    return std::string(kRtMidiClientName) + " " + std::to_string(::getpid()) + "." + std::to_string(++next);
+}
+
 bool RtMidiCatalog::jackServerRunning() {
     silenceJack();
     jack_status_t status{};
-    jack_client_t* client = jack_client_open("zerb20-probe", JackNoStartServer, &status);
+    const std::string name = uniqueJackClient();
+    jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, &status);
     if (client == nullptr)
         return false;
     jack_client_close(client);
@@ -56,7 +65,7 @@ bool RtMidiCatalog::jackServerRunning() {
 bool RtMidiCatalog::jackConnect(const std::string& source, const std::string& destination) {
     silenceJack();
     jack_status_t status{};
-    const std::string name = "zerb20-connect-" + std::to_string(::getpid());
+    const std::string name = uniqueJackClient();
     jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, &status);
     if (client == nullptr)
         return false;
@@ -75,9 +84,10 @@ bool RtMidiCatalog::ensureLister(RtMidi::Api api, Lister& lister) {
     if (lister.in && lister.out)
         return true;
     try {
-        lister.in = std::make_unique<RtMidiIn>(api, kRtMidiClientName);
+        const bool jack = api == RtMidi::UNIX_JACK;
+        lister.in = std::make_unique<RtMidiIn>(api, jack ? uniqueJackClient() : kRtMidiClientName);
         lister.in->setErrorCallback(ignoreErrors);
-        lister.out = std::make_unique<RtMidiOut>(api, kRtMidiClientName);
+        lister.out = std::make_unique<RtMidiOut>(api, jack ? uniqueJackClient() : kRtMidiClientName);
         lister.out->setErrorCallback(ignoreErrors);
         return true;
     } catch (const RtMidiError&) {

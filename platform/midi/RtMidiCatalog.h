@@ -36,6 +36,7 @@ public:
 
     static std::string markedName(RtMidi::Api api, const std::string& rawName);
     static bool jackServerRunning();
+    static std::string uniqueJackClient();
     // Connects two JACK ports by their full names; false when either is gone.
     static bool jackConnect(const std::string& source, const std::string& destination);
     static bool alsaAvailable();

@@ -29,11 +29,6 @@ bool openByIndex(RtMidi& midi, const RtMidiPort& port, const char* ourPortName) 
 // On JACK, RtMidi opens by an index into a list it takes again inside openPort; another client
 // coming or going in between shifts it onto the wrong port or onto nothing. So our side is a
 // port of a uniquely named client and the connection is made by the two full names.
-std::string uniqueJackClient() {
-    static std::atomic<unsigned> next{0};
-    return std::string(kRtMidiClientName) + " " + std::to_string(::getpid()) + "." + std::to_string(++next);
-}
-
 MidiResult openOnJack(RtMidi& midi, const std::string& client, const RtMidiPort& port, bool input) {
     const std::string ours = client + (input ? ":in" : ":out");
     midi.openVirtualPort(input ? "in" : "out");
@@ -66,7 +61,7 @@ RtMidiInputWire::RtMidiInputWire(std::shared_ptr<RtMidiCatalog> catalog, const R
     result = MidiResult::DriverError;
     try {
         const bool jack = port.api == RtMidi::UNIX_JACK;
-        const std::string client = jack ? uniqueJackClient() : kRtMidiClientName;
+        const std::string client = jack ? RtMidiCatalog::uniqueJackClient() : kRtMidiClientName;
         m_in = std::make_unique<RtMidiIn>(port.api, client);
         m_in->setErrorCallback(RtMidiCatalog::ignoreErrors);
         // SysEx is dropped on input unless asked for before the port opens.
@@ -100,7 +95,7 @@ RtMidiOutputWire::RtMidiOutputWire(std::shared_ptr<RtMidiCatalog> catalog, const
     result = MidiResult::DriverError;
     try {
         const bool jack = port.api == RtMidi::UNIX_JACK;
-        const std::string client = jack ? uniqueJackClient() : kRtMidiClientName;
+        const std::string client = jack ? RtMidiCatalog::uniqueJackClient() : kRtMidiClientName;
         m_out = std::make_unique<RtMidiOut>(port.api, client);
         m_out->setErrorCallback(onError, this);
         if (jack)

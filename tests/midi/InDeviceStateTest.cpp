@@ -28,6 +28,10 @@ struct InRow {
     int preparedAfter;
 };
 
+void PrintTo(const InRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class InDeviceStateTable : public miditest::LoopbackFixture, public ::testing::WithParamInterface<InRow> {
 protected:
     void bringTo(CMIDIInDevice& in, State state, int buffers) {

@@ -28,6 +28,10 @@ struct OutRow {
     bool boxGetsRequest;
 };
 
+void PrintTo(const OutRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class OutDeviceStateTable : public miditest::LoopbackFixture, public ::testing::WithParamInterface<OutRow> {
 protected:
     std::map<MidiOperation, int> countCalls() {

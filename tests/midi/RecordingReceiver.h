@@ -32,6 +32,10 @@ public:
         std::unique_lock lock(m_mutex);
         return m_arrived.wait_for(lock, limit, [&] { return m_calls.size() >= count; });
     }
+    void clear() {
+        std::lock_guard lock(m_mutex);
+        m_calls.clear();
+    }
     std::vector<Call> calls() {
         std::lock_guard lock(m_mutex);
         return m_calls;

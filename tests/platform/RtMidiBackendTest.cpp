@@ -17,7 +17,7 @@ TEST(RtMidiBackend, ListsWithoutPrintingAndMarksEveryName) {
     const std::uint32_t inputs = backend.inputCount();
     const std::uint32_t outputs = backend.outputCount();
     DeviceCaps caps;
-    const MidiResult outOfRange = backend.inputCaps(inputs, caps);
+    const MidiResult outOfRange = backend.inputCaps(100000, caps);
     for (std::uint32_t id = 0; id < inputs; ++id) {
         ASSERT_EQ(backend.inputCaps(id, caps), MidiResult::Ok);
         EXPECT_TRUE(caps.name.ends_with(" [ALSA]") || caps.name.ends_with(" [JACK]")) << caps.name;

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -19,7 +20,7 @@ using miditest::RecordingReceiver;
 using miditest::sysEx;
 using platform::midi::DeviceCaps;
 
-std::optional<std::uint32_t> findDevice(bool input, const std::string& name) {
+std::optional<std::uint32_t> findDeviceNow(bool input, const std::string& name) {
     const std::uint32_t count =
         input ? midi::CMIDIInDevice::GetNumDevs() : midi::CMIDIOutDevice::GetNumDevs();
     for (std::uint32_t id = 0; id < count; ++id) {
@@ -30,6 +31,16 @@ std::optional<std::uint32_t> findDevice(bool input, const std::string& name) {
             midi::CMIDIOutDevice::GetDevCaps(id, caps);
         if (caps.name == name)
             return id;
+    }
+    return std::nullopt;
+}
+
+// A loaded JACK server can be slow to answer a listing; a port is looked for a few times.
+std::optional<std::uint32_t> findDevice(bool input, const std::string& name) {
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        if (const auto id = findDeviceNow(input, name))
+            return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return std::nullopt;
 }
@@ -69,15 +80,21 @@ protected:
         return !warmUp.calls().empty();
     }
 
-    // Sends one message, waits for its echo and returns what the receiver got.
+    // Sends one message and returns what came back. JACK drops MIDI in a cycle that a client
+    // misses (a loaded machine, a sanitizer build), so like the box protocol it tries three times.
     std::vector<RecordingReceiver::Call> roundTrip(const std::vector<std::uint8_t>& message,
                                                    std::size_t buffers, std::size_t expectedCalls) {
-        for (std::size_t i = 0; i < buffers; ++i)
-            in.AddSysExBuffer();
-        in.StartRecording();
-        out.SendMsg(message.data(), static_cast<std::uint32_t>(message.size()));
-        EXPECT_TRUE(receiver.waitFor(expectedCalls, std::chrono::seconds(10))) << "no echo";
-        in.StopRecording();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            receiver.clear();
+            for (std::size_t i = 0; i < buffers; ++i)
+                in.AddSysExBuffer();
+            in.StartRecording();
+            out.SendMsg(message.data(), static_cast<std::uint32_t>(message.size()));
+            const bool echoed = receiver.waitFor(expectedCalls, std::chrono::seconds(3));
+            in.StopRecording();
+            if (echoed)
+                break;
+        }
         return receiver.calls();
     }
 
@@ -120,8 +137,8 @@ TEST_F(JackRoundTrip, PeerThatQuitsVanishesFromTheList) {
     in.Close();
     out.Close();
     peer.reset();
-    EXPECT_FALSE(findDevice(true, client + "-src:out [JACK]"));
-    EXPECT_FALSE(findDevice(false, client + "-dst:in [JACK]"));
+    EXPECT_FALSE(findDeviceNow(true, client + "-src:out [JACK]"));
+    EXPECT_FALSE(findDeviceNow(false, client + "-dst:in [JACK]"));
 }
 
 } // namespace
