@@ -98,13 +98,17 @@ void OutputPort::holdDone(bool hold) {
 }
 
 void OutputPort::handOver(MidiBuffer* buffer) {
+    // The wire gets a copy: a port given up while stuck in the wire may still read it later,
+    // when the caller's bytes are long gone.
+    std::vector<std::uint8_t> bytes;
     {
         std::lock_guard lock(m_mutex);
         if (m_outstanding.count(buffer) == 0)
             return; // withdrawn before its turn
+        bytes.assign(buffer->data, buffer->data + buffer->length);
     }
     // A failed hand-over still ends the message; the port's health tells the next send.
-    m_wire->send(buffer->data, buffer->length);
+    m_wire->send(bytes.data(), bytes.size());
     if (m_stalled)
         return; // given up on while stuck in the wire: the buffer is no longer ours
     {

@@ -1,6 +1,7 @@
 #include "midi/CMIDIInDevice.h"
 #include "midi/CMIDIInHeader.h"
 #include "midi/CMIDIOutDevice.h"
+#include "midi/MIDIExceptions.h"
 #include "platform/midi/MidiService.h"
 #include "platform/midi/RtMidiBackend.h"
 #include "platform/midi/RtMidiCatalog.h"
@@ -130,6 +131,23 @@ TEST_F(JackRoundTrip, ShortMessageComesBackAsShortData) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].kind, RecordingReceiver::Call::Short);
     EXPECT_EQ(calls[0].shortMsg, 0x7F4090u);
+}
+
+// No hot-plug notice comes from RtMidi: the open port finds out from the port list.
+TEST_F(JackRoundTrip, SendingToAPeerThatQuitFailsWithTheVanishedText) {
+    peer.reset();
+    const std::vector<std::uint8_t> noteOff{0x80, 0x00, 0x00};
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (text.empty() && std::chrono::steady_clock::now() < end) {
+        try {
+            out.SendMsg(noteOff.data(), 3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } catch (const midi::CMIDIOutException& e) {
+            text = e.what();
+        }
+    }
+    EXPECT_EQ(text, "The MIDI port is no longer available. The device may have been unplugged.");
 }
 
 TEST_F(JackRoundTrip, PeerThatQuitsVanishesFromTheList) {
