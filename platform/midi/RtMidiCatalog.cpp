@@ -5,9 +5,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <string>
-
 #include <mutex>
+#include <string>
 
 namespace platform::midi {
 
@@ -32,7 +31,12 @@ RtMidiCatalog::RtMidiCatalog() {
     silenceJack();
 }
 
-RtMidiCatalog::~RtMidiCatalog() = default;
+RtMidiCatalog::~RtMidiCatalog() {
+    m_jack.in.reset();
+    m_jack.out.reset();
+    if (m_jackClient != nullptr)
+        jack_client_close(static_cast<jack_client_t*>(m_jackClient));
+}
 
 void RtMidiCatalog::ignoreErrors(RtMidiError::Type, const std::string&, void*) {}
 
@@ -62,20 +66,45 @@ bool RtMidiCatalog::jackServerRunning() {
     return true;
 }
 
-bool RtMidiCatalog::jackConnect(const std::string& source, const std::string& destination) {
-    silenceJack();
-    jack_status_t status{};
-    const std::string name = uniqueJackClient();
-    jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, &status);
-    if (client == nullptr)
+void RtMidiCatalog::onJackShutdown(void* catalog) {
+    static_cast<RtMidiCatalog*>(catalog)->m_jackShutDown = true;
+}
+
+// Called under m_mutex. A server that went away is noticed through the shutdown callback; then
+// our client and the listers are dropped and a new server is looked for next time.
+bool RtMidiCatalog::jackAlive() {
+    auto* client = static_cast<jack_client_t*>(m_jackClient);
+    if (client != nullptr && m_jackShutDown) {
+        jack_client_close(client);
+        client = nullptr;
+        m_jackClient = nullptr;
+        m_jackShutDown = false;
+        m_jack.in.reset();
+        m_jack.out.reset();
+    }
+    if (client == nullptr) {
+        jack_status_t status{};
+        client = jack_client_open(uniqueJackClient().c_str(), JackNoStartServer, &status);
+        if (client == nullptr)
+            return false;
+        jack_on_shutdown(client, onJackShutdown, this);
+        jack_activate(client);
+        m_jackClient = client;
+    }
+    return true;
+}
+
+bool RtMidiCatalog::connectJack(const std::string& source, const std::string& destination) {
+    std::lock_guard lock(m_mutex);
+    if (!jackAlive())
         return false;
-    const int result = jack_connect(client, source.c_str(), destination.c_str());
-    jack_client_close(client);
+    const int result =
+        jack_connect(static_cast<jack_client_t*>(m_jackClient), source.c_str(), destination.c_str());
     return result == 0 || result == EEXIST;
 }
 
 bool RtMidiCatalog::ensureLister(RtMidi::Api api, Lister& lister) {
-    if (api == RtMidi::UNIX_JACK ? !jackServerRunning() : !alsaAvailable()) {
+    if (api == RtMidi::UNIX_JACK ? !jackAlive() : !alsaAvailable()) {
         // A server that went away leaves listers that only print: start afresh next time.
         lister.in.reset();
         lister.out.reset();

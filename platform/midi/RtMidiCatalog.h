@@ -2,6 +2,7 @@
 
 #include <RtMidi.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,7 @@ struct RtMidiPort {
 
 // Lists RtMidi's ports, ALSA first, then JACK. An API that cannot be opened contributes no
 // ports and says nothing: ALSA is tried only when its sequencer device can be opened (RtMidi
-// throws there and does not fall back), JACK only when a server answers a silent probe (RtMidi's
+// throws there and does not fall back), JACK only while a client of ours is with a server (RtMidi's
 // JACK objects do not throw without a server but print on every call).
 class RtMidiCatalog {
 public:
@@ -35,10 +36,11 @@ public:
     bool present(bool input, RtMidi::Api api, const std::string& rawName);
 
     static std::string markedName(RtMidi::Api api, const std::string& rawName);
+    // A one-off probe, for tests that need a server.
     static bool jackServerRunning();
     static std::string uniqueJackClient();
     // Connects two JACK ports by their full names; false when either is gone.
-    static bool jackConnect(const std::string& source, const std::string& destination);
+    bool connectJack(const std::string& source, const std::string& destination);
     static bool alsaAvailable();
     // Swallows RtMidi's own error reports; the caller looks at results instead.
     static void ignoreErrors(RtMidiError::Type type, const std::string& text, void* userData);
@@ -51,10 +53,16 @@ private:
     std::vector<RtMidiPort> list(bool input);
     void listApi(bool input, RtMidi::Api api, Lister& lister, std::vector<RtMidiPort>& ports);
     bool ensureLister(RtMidi::Api api, Lister& lister);
+    bool jackAlive();
+    static void onJackShutdown(void* catalog);
 
     std::mutex m_mutex;
     Lister m_alsa;
     Lister m_jack;
+    // One client of ours stays with the server to tell whether it runs and to connect ports:
+    // opening a client per question overloads a busy server.
+    void* m_jackClient = nullptr;
+    std::atomic<bool> m_jackShutDown{false};
 };
 
 } // namespace platform::midi

@@ -29,11 +29,12 @@ bool openByIndex(RtMidi& midi, const RtMidiPort& port, const char* ourPortName) 
 // On JACK, RtMidi opens by an index into a list it takes again inside openPort; another client
 // coming or going in between shifts it onto the wrong port or onto nothing. So our side is a
 // port of a uniquely named client and the connection is made by the two full names.
-MidiResult openOnJack(RtMidi& midi, const std::string& client, const RtMidiPort& port, bool input) {
+MidiResult openOnJack(RtMidiCatalog& catalog, RtMidi& midi, const std::string& client, const RtMidiPort& port,
+                      bool input) {
     const std::string ours = client + (input ? ":in" : ":out");
     midi.openVirtualPort(input ? "in" : "out");
-    const bool connected = input ? RtMidiCatalog::jackConnect(port.rawName, ours)
-                                 : RtMidiCatalog::jackConnect(ours, port.rawName);
+    const bool connected =
+        input ? catalog.connectJack(port.rawName, ours) : catalog.connectJack(ours, port.rawName);
     return connected ? MidiResult::Ok : MidiResult::PortVanished;
 }
 
@@ -55,9 +56,9 @@ MidiResult PortPresence::health() {
     return m_vanished ? MidiResult::PortVanished : MidiResult::Ok;
 }
 
-RtMidiInputWire::RtMidiInputWire(std::shared_ptr<RtMidiCatalog> catalog, const RtMidiPort& port,
+RtMidiInputWire::RtMidiInputWire(const std::shared_ptr<RtMidiCatalog>& catalog, const RtMidiPort& port,
                                  WireSink& sink, MidiResult& result)
-    : m_sink(sink), m_presence(std::move(catalog), true, port) {
+    : m_sink(sink), m_presence(catalog, true, port) {
     result = MidiResult::DriverError;
     try {
         const bool jack = port.api == RtMidi::UNIX_JACK;
@@ -68,7 +69,7 @@ RtMidiInputWire::RtMidiInputWire(std::shared_ptr<RtMidiCatalog> catalog, const R
         m_in->ignoreTypes(false, true, true);
         m_in->setCallback(onMessage, this);
         if (jack)
-            result = openOnJack(*m_in, client, port, true);
+            result = openOnJack(*catalog, *m_in, client, port, true);
         else
             result = openByIndex(*m_in, port, "in") ? MidiResult::Ok : MidiResult::PortVanished;
     } catch (const RtMidiError&) {
@@ -89,9 +90,9 @@ void RtMidiInputWire::onMessage(double, std::vector<unsigned char>* message, voi
     static_cast<RtMidiInputWire*>(userData)->m_sink.receive(std::move(*message));
 }
 
-RtMidiOutputWire::RtMidiOutputWire(std::shared_ptr<RtMidiCatalog> catalog, const RtMidiPort& port,
+RtMidiOutputWire::RtMidiOutputWire(const std::shared_ptr<RtMidiCatalog>& catalog, const RtMidiPort& port,
                                    MidiResult& result)
-    : m_presence(std::move(catalog), false, port), m_api(port.api) {
+    : m_presence(catalog, false, port), m_api(port.api) {
     result = MidiResult::DriverError;
     try {
         const bool jack = port.api == RtMidi::UNIX_JACK;
@@ -99,7 +100,7 @@ RtMidiOutputWire::RtMidiOutputWire(std::shared_ptr<RtMidiCatalog> catalog, const
         m_out = std::make_unique<RtMidiOut>(port.api, client);
         m_out->setErrorCallback(onError, this);
         if (jack)
-            result = openOnJack(*m_out, client, port, false);
+            result = openOnJack(*catalog, *m_out, client, port, false);
         else
             result = openByIndex(*m_out, port, "out") ? MidiResult::Ok : MidiResult::PortVanished;
         if (m_failed)

@@ -29,7 +29,7 @@ private:
 class RtMidiInputWire final : public InputWire {
 public:
     // Opens the port; the result tells whether it worked.
-    RtMidiInputWire(std::shared_ptr<RtMidiCatalog> catalog, const RtMidiPort& port, WireSink& sink,
+    RtMidiInputWire(const std::shared_ptr<RtMidiCatalog>& catalog, const RtMidiPort& port, WireSink& sink,
                     MidiResult& result);
     ~RtMidiInputWire() override;
     MidiResult health() override { return m_presence.health(); }
@@ -44,7 +44,8 @@ private:
 
 class RtMidiOutputWire final : public OutputWire {
 public:
-    RtMidiOutputWire(std::shared_ptr<RtMidiCatalog> catalog, const RtMidiPort& port, MidiResult& result);
+    RtMidiOutputWire(const std::shared_ptr<RtMidiCatalog>& catalog, const RtMidiPort& port,
+                     MidiResult& result);
     ~RtMidiOutputWire() override;
     MidiResult health() override { return m_presence.health(); }
     MidiResult send(const std::uint8_t* bytes, std::size_t length) override;
