@@ -21,12 +21,10 @@ void SimulatedBox::FromHost(const std::uint8_t* data, std::size_t length) {
     m_queue.emplace(arrival, [this, message = std::move(message)] {
         const Clock::time_point now = Clock::now();
         for (BoxOutput& out : m_box.Receive(message)) {
-            if (out.kind == BoxOutput::Kind::SysEx) {
+            if (out.kind == BoxOutput::Kind::Message) {
                 std::lock_guard inner(m_lock);
                 const Clock::time_point at = m_wire.ToHost(now + out.delay, out.bytes.size());
-                m_queue.emplace(at, [this, bytes = std::move(out.bytes)] { m_port.SendSysEx(bytes); });
-            } else if (out.kind == BoxOutput::Kind::InvalidShort) {
-                m_port.SendInvalidShort(out.shortMessage);
+                m_queue.emplace(at, [this, bytes = std::move(out.bytes)] { m_port.Send(bytes); });
             } else {
                 m_port.Vanish();
             }

@@ -17,8 +17,7 @@ namespace sim {
 class BoxPort {
 public:
     virtual ~BoxPort() = default;
-    virtual void SendSysEx(const std::vector<std::uint8_t>& message) = 0;
-    virtual void SendInvalidShort(std::uint32_t message) = 0;
+    virtual void Send(const std::vector<std::uint8_t>& message) = 0;
     virtual void Vanish() = 0;
 };
 

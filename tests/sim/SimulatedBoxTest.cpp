@@ -19,12 +19,15 @@ struct RecordingPort : BoxPort {
     std::atomic<int> vanished{0};
     std::thread::id thread;
 
-    void SendSysEx(const std::vector<std::uint8_t>& message) override {
+    void Send(const std::vector<std::uint8_t>& message) override {
         std::lock_guard guard(lock);
+        if (message.front() != 0xF0) {
+            ++invalid;
+            return;
+        }
         received.emplace_back(Clock::now(), message);
         thread = std::this_thread::get_id();
     }
-    void SendInvalidShort(std::uint32_t) override { ++invalid; }
     void Vanish() override { ++vanished; }
 };
 

@@ -48,6 +48,9 @@ std::vector<std::uint8_t> Reply(std::uint8_t command, const std::vector<std::uin
     return BuildSysExFrame(SYSEX_REPLY, command, nibbles);
 }
 
+// A note-on that lost its last data byte: no valid short message.
+const std::vector<std::uint8_t> kBrokenNoteOn{0x90, 0x40};
+
 void Reseal(std::vector<std::uint8_t>& reply) {
     const std::size_t checksumPos = reply.size() - 2;
     reply[checksumPos] = SysExChecksum(reply.data() + SYSEX_CMD_POS, checksumPos - SYSEX_CMD_POS);
@@ -71,7 +74,7 @@ std::vector<BoxOutput> ZerbBox::Receive(std::span<const std::uint8_t> message) {
 
     const std::optional<FaultRule> fault = m_faults.Take(command, ParamOf(command, nibbles));
     if (fault && fault->fault == Fault::VanishPort)
-        return {BoxOutput{BoxOutput::Kind::Vanish, {}, 0, {}}};
+        return {BoxOutput{BoxOutput::Kind::Vanish, {}, {}}};
     if (fault && fault->fault == Fault::NoReply)
         return {};
 
@@ -80,11 +83,11 @@ std::vector<BoxOutput> ZerbBox::Receive(std::span<const std::uint8_t> message) {
         return {};
     std::vector<BoxOutput> out;
     if (fault && fault->fault == Fault::InvalidShortMessage)
-        out.push_back(BoxOutput{BoxOutput::Kind::InvalidShort, {}, 0x00F4F4F4u, {}});
+        out.push_back(BoxOutput{BoxOutput::Kind::Message, kBrokenNoteOn, {}});
     if (fault)
         Spoil(reply, *fault);
     out.push_back(
-        BoxOutput{BoxOutput::Kind::SysEx, std::move(reply), 0,
+        BoxOutput{BoxOutput::Kind::Message, std::move(reply),
                   fault && fault->fault == Fault::LateReply ? fault->delay : std::chrono::milliseconds{0}});
     return out;
 }

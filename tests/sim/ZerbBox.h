@@ -24,10 +24,9 @@ struct BoxConfig {
 
 // What the box sends in answer to one message.
 struct BoxOutput {
-    enum class Kind { SysEx, InvalidShort, Vanish };
-    Kind kind = Kind::SysEx;
-    std::vector<std::uint8_t> bytes;
-    std::uint32_t shortMessage = 0;
+    enum class Kind { Message, Vanish };
+    Kind kind = Kind::Message;
+    std::vector<std::uint8_t> bytes;    // a sysex reply, or the raw bytes of a broken short message
     std::chrono::milliseconds delay{0}; // on top of the wire time
 };
 

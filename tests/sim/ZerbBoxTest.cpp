@@ -21,7 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 // The one sysex reply to a request, or an empty vector when the box stays silent.
 Bytes Ask(ZerbBox& box, const Bytes& request) {
     for (const BoxOutput& out : box.Receive(request))
-        if (out.kind == BoxOutput::Kind::SysEx)
+        if (out.kind == BoxOutput::Kind::Message && out.bytes.front() == 0xF0)
             return out.bytes;
     return {};
 }
@@ -265,8 +265,8 @@ TEST(ZerbBoxFaults, InvalidShortMessageGoesOutBeforeTheReply) {
     box.AddFault({.fault = Fault::InvalidShortMessage});
     const auto out = box.Receive(MakeGetVersionRequest());
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].kind, BoxOutput::Kind::InvalidShort);
-    EXPECT_EQ(out[1].kind, BoxOutput::Kind::SysEx);
+    EXPECT_EQ(out[0].bytes, (Bytes{0x90, 0x40}));
+    EXPECT_EQ(out[1].bytes.size(), VERSION_REPLY_LENGTH);
 }
 
 TEST(ZerbBoxFaults, VanishingPortSendsNoReply) {

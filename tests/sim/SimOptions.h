@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tests/sim/ZerbBox.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sim {
+
+// Command line of zerb20-sim.
+struct SimOptions {
+    BoxConfig config;
+    bool wire = false;
+    std::vector<FaultRule> faults;
+    std::vector<std::pair<std::size_t, std::uint16_t>> analog;
+    std::string memoryFile;
+    std::string clientName = "zerb20-sim";
+};
+
+inline constexpr const char* kSimUsage =
+    "usage: zerb20-sim [options]\n"
+    "  --mode firmware|bootloader   what the box runs (default firmware)\n"
+    "  --bootloader MAJOR.MINOR     bootloader version, reported in bootloader mode (default 1.2)\n"
+    "  --firmware MAJOR.MINOR       firmware version (default 3.0)\n"
+    "  --wire                       take MIDI's 31,250-baud wire time for every byte\n"
+    "  --fault KIND[,cmd=N][,param=N][,skip=N][,times=N][,delay=MS][,length=N]\n"
+    "        KIND: no-reply late-reply bad-checksum wrong-echo wrong-param-echo\n"
+    "              wrong-count-echo short-reply invalid-short vanish\n"
+    "  --analog CHANNEL=VALUE       an analog input's reading (0-3)\n"
+    "  --memory FILE                settings memory contents (up to 256 bytes)\n"
+    "  --name NAME                  JACK ports NAME:in and NAME-out:out (default zerb20-sim)\n";
+
+// Nothing on success; else the error text.
+std::optional<std::string> ParseSimOptions(const std::vector<std::string>& args, SimOptions& options);
+
+} // namespace sim

@@ -1,0 +1,53 @@
+#include "tests/sim/SimOptions.h"
+
+#include "link/SysExProtocol.h"
+
+#include <gtest/gtest.h>
+
+namespace sim {
+namespace {
+
+TEST(SimOptions, ModeVersionsWireAndFaults) {
+    SimOptions options;
+    const auto error =
+        ParseSimOptions({"--mode", "bootloader", "--bootloader", "1.4", "--firmware", "2.1", "--wire",
+                         "--fault", "late-reply,cmd=0x0D,param=96,skip=1,times=-1,delay=1200", "--fault",
+                         "short-reply,length=12", "--analog", "2=0x1234"},
+                        options);
+    ASSERT_FALSE(error) << *error;
+    EXPECT_EQ(options.config.mode, BoxMode::Bootloader);
+    EXPECT_EQ(options.config.blMajor, 1);
+    EXPECT_EQ(options.config.blMinor, 4);
+    EXPECT_EQ(options.config.fwMajor, 2);
+    EXPECT_EQ(options.config.fwMinor, 1);
+    EXPECT_TRUE(options.wire);
+    ASSERT_EQ(options.faults.size(), 2u);
+    EXPECT_EQ(options.faults[0].fault, Fault::LateReply);
+    EXPECT_EQ(options.faults[0].command, CMD_READ_MEMORY);
+    EXPECT_EQ(options.faults[0].param, 96u);
+    EXPECT_EQ(options.faults[0].skip, 1);
+    EXPECT_EQ(options.faults[0].times, -1);
+    EXPECT_EQ(options.faults[0].delay, std::chrono::milliseconds(1200));
+    EXPECT_EQ(options.faults[1].shortLength, 12u);
+    ASSERT_EQ(options.analog.size(), 1u);
+    EXPECT_EQ(options.analog[0].second, 0x1234);
+}
+
+TEST(SimOptions, RejectsWhatItCannotUse) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--mode", "sleeping"},
+                                               {"--firmware", "3"},
+                                               {"--bootloader", "1.256"},
+                                               {"--fault", "gremlins"},
+                                               {"--fault", "short-reply,length=3"},
+                                               {"--fault", "no-reply,when=now"},
+                                               {"--analog", "4=1"},
+                                               {"--mode"},
+                                               {"--frobnicate", "x"}}) {
+        SimOptions options;
+        EXPECT_TRUE(ParseSimOptions(args, options)) << args[0];
+    }
+}
+
+} // namespace
+} // namespace sim

@@ -1,0 +1,86 @@
+// zerb20-sim: the box simulator on JACK MIDI ports, so that end-to-end tests drive the
+// program's real MIDI path across two processes. It prints "ready" once its ports exist and
+// runs until SIGINT or SIGTERM, or until a vanish fault takes its ports away.
+
+#include "tests/sim/SimOptions.h"
+#include "tests/sim/SimulatedBox.h"
+
+#include <RtMidi.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) {
+    g_stop = true;
+}
+
+class JackPort : public sim::BoxPort {
+public:
+    explicit JackPort(RtMidiOut& out) : m_out(out) {}
+    void Send(const std::vector<std::uint8_t>& message) override { m_out.sendMessage(&message); }
+    void Vanish() override { g_stop = true; }
+
+private:
+    RtMidiOut& m_out;
+};
+
+void OnHostMessage(double, std::vector<unsigned char>* message, void* sim) {
+    if (message && !message->empty())
+        static_cast<sim::SimulatedBox*>(sim)->FromHost(message->data(), message->size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    sim::SimOptions options;
+    if (auto error = sim::ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
+        std::cerr << *error << "\n" << sim::kSimUsage;
+        return 2;
+    }
+    sim::ZerbBox box(options.config);
+    for (const sim::FaultRule& rule : options.faults)
+        box.AddFault(rule);
+    for (const auto& [channel, reading] : options.analog)
+        box.SetAnalog(channel, reading);
+    if (!options.memoryFile.empty()) {
+        std::ifstream file(options.memoryFile, std::ios::binary);
+        if (!file) {
+            std::cerr << "cannot read " << options.memoryFile << "\n";
+            return 2;
+        }
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+        box.SetMemory(bytes);
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    try {
+        RtMidiIn in(RtMidi::UNIX_JACK, options.clientName);
+        RtMidiOut out(RtMidi::UNIX_JACK, options.clientName + "-out");
+        JackPort port(out);
+        sim::SimulatedBox simulated(box, port, options.wire);
+        in.ignoreTypes(false, true, true);
+        in.setCallback(&OnHostMessage, &simulated);
+        in.openVirtualPort("in");
+        out.openVirtualPort("out");
+        std::cout << "ready" << std::endl;
+        while (!g_stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        in.cancelCallback();
+        in.closePort();
+        out.closePort();
+    } catch (const RtMidiError& error) {
+        std::cerr << "zerb20-sim: " << error.getMessage() << "\n";
+        return 1;
+    }
+    return 0;
+}
