@@ -10,7 +10,7 @@ namespace sim {
 
 enum class Fault {
     NoReply,             // the request is swallowed
-    LateReply,           // the reply comes after `delay`
+    LateReply,           // the reply comes after `delay` (kHeld: when the test releases it)
     BadChecksum,         // the reply's checksum is off by one
     WrongCommandEcho,    // a valid reply naming another command
     WrongParamEcho,      // a valid reply echoing another memory offset or flash address
@@ -19,6 +19,9 @@ enum class Fault {
     InvalidShortMessage, // an invalid short message goes out before the reply
     VanishPort,          // the box's ports disappear instead of replying
 };
+
+// A late reply's delay that lasts until SimulatedBox::ReleaseHeldReplies.
+inline constexpr std::chrono::milliseconds kHeld = std::chrono::milliseconds::max();
 
 // Spoils matching requests: the first `skip` matches pass, the next `times` are spoiled
 // (negative: all of them).

@@ -1,11 +1,29 @@
 #include "tests/sim/SimulatedBox.h"
 
+#include <set>
+
 namespace sim {
 
-SimulatedBox::SimulatedBox(ZerbBox& box, BoxPort& port, bool wireModel)
-    : m_box(box), m_port(port), m_wire(wireModel), m_thread([this] { Run(); }) {}
+namespace {
+
+std::mutex g_gatedLock;
+std::set<SimulatedBox*> g_gatedBoxes;
+
+} // namespace
+
+SimulatedBox::SimulatedBox(ZerbBox& box, BoxPort& port, bool wireModel, bool gated)
+    : m_box(box), m_port(port), m_wire(wireModel), m_gated(gated), m_thread([this] { Run(); }) {
+    if (m_gated) {
+        std::lock_guard guard(g_gatedLock);
+        g_gatedBoxes.insert(this);
+    }
+}
 
 SimulatedBox::~SimulatedBox() {
+    if (m_gated) {
+        std::lock_guard guard(g_gatedLock);
+        g_gatedBoxes.erase(this);
+    }
     {
         std::lock_guard guard(m_lock);
         m_stop = true;
@@ -21,21 +39,60 @@ void SimulatedBox::FromHost(const std::uint8_t* data, std::size_t length) {
     m_queue.emplace(arrival, [this, message = std::move(message)] {
         const Clock::time_point now = Clock::now();
         for (BoxOutput& out : m_box.Receive(message)) {
-            if (out.kind == BoxOutput::Kind::Message) {
-                std::lock_guard inner(m_lock);
-                const Clock::time_point at = m_wire.ToHost(now + out.delay, out.bytes.size());
-                m_queue.emplace(at, [this, bytes = std::move(out.bytes)] { m_port.Send(bytes); });
-            } else {
+            if (out.kind == BoxOutput::Kind::Vanish) {
                 m_port.Vanish();
+                continue;
             }
+            std::lock_guard inner(m_lock);
+            if (out.delay == kHeld) {
+                m_held.push_back(std::move(out.bytes));
+                continue;
+            }
+            const Clock::time_point at = m_wire.ToHost(now + out.delay, out.bytes.size());
+            m_queue.emplace(at,
+                            [this, bytes = std::move(out.bytes)]() mutable { Out(std::move(bytes), true); });
         }
     });
     m_wake.notify_all();
 }
 
+void SimulatedBox::Out(std::vector<std::uint8_t> bytes, bool throughGate) {
+    if (m_gated && throughGate) {
+        std::lock_guard guard(m_lock);
+        m_atGate.push_back(std::move(bytes));
+        return;
+    }
+    m_port.Send(bytes);
+}
+
 void SimulatedBox::Drain() {
     std::unique_lock guard(m_lock);
     m_wake.wait(guard, [this] { return m_queue.empty() && !m_busy; });
+}
+
+void SimulatedBox::ReleaseHeldReplies() {
+    std::lock_guard guard(m_lock);
+    for (std::vector<std::uint8_t>& bytes : m_held) {
+        const Clock::time_point at = m_wire.ToHost(Clock::now(), bytes.size());
+        m_queue.emplace(at, [this, bytes = std::move(bytes)]() mutable { Out(std::move(bytes), true); });
+    }
+    m_held.clear();
+    m_wake.notify_all();
+}
+
+void SimulatedBox::DeliverGated() {
+    std::lock_guard guard(m_lock);
+    for (std::vector<std::uint8_t>& bytes : m_atGate)
+        m_queue.emplace(Clock::now(),
+                        [this, bytes = std::move(bytes)]() mutable { Out(std::move(bytes), false); });
+    m_atGate.clear();
+    m_wake.notify_all();
+}
+
+void SimulatedBox::DeliverAllGated() {
+    std::lock_guard guard(g_gatedLock);
+    for (SimulatedBox* box : g_gatedBoxes)
+        box->DeliverGated();
 }
 
 void SimulatedBox::Run() {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "link/SentRequests.h"
+#include "midi/CMIDIInDevice.h"
+#include "midi/CMIDIOutDevice.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class MyReceiver;
+
+// The program's one link to the box. Every operation runs on the user-interface thread and
+// blocks it until the box has answered or the attempts are used up; commands answer 1 on
+// success and 0 on failure. Device-layer exceptions pass through.
+class CMIDICommunicator {
+public:
+    CMIDICommunicator() = default;
+    ~CMIDICommunicator();
+    CMIDICommunicator(const CMIDICommunicator&) = delete;
+    CMIDICommunicator& operator=(const CMIDICommunicator&) = delete;
+
+    int Open(std::uint32_t inDeviceId, std::uint32_t outDeviceId);
+    void Close();
+
+    // Waits for the next system-exclusive message into a buffer of REPLY_BUFFER_SIZE bytes;
+    // answers its length, or 0 when none arrived in time (or it would not fit).
+    std::uint16_t ReceiveReply(std::uint8_t* destination);
+
+    int GetVersion(std::uint8_t& blMajor, std::uint8_t& blMinor, std::uint8_t& fwMajor,
+                   std::uint8_t& fwMinor);
+    int ReadAnalog(std::uint8_t channel, std::uint16_t& value);
+    int ReadFlashRow(std::uint32_t address, std::uint8_t* row);
+    int WriteFlashRow(std::uint32_t address, const std::uint8_t* row);
+    int EraseFlash(std::uint8_t pages, std::uint32_t address);
+    int ReadMemoryBlock(std::uint8_t offset, std::uint8_t* block);
+    int WriteMemoryBlock(std::uint8_t offset, const std::uint8_t* block);
+    int SendVerifyOK();
+
+    // A whole settings image in 32-byte blocks under the progress window.
+    int ReadMemory(std::uint8_t* destination, std::uint16_t length);
+    int WriteMemory(const std::uint8_t* source, std::uint16_t length);
+
+    midi::CMIDIInDevice m_inDevice;
+    midi::CMIDIOutDevice m_outDevice;
+    MyReceiver* m_pReceiver = nullptr;
+    std::int32_t m_bOpen = 0;
+
+private:
+    // Attempts of one request; answers the accepted reply's length, or 0.
+    std::size_t Exchange(std::vector<std::uint8_t> request, std::uint8_t* reply);
+    // An accepted reply that carries nothing but the command's echo.
+    int EchoCommand(std::vector<std::uint8_t> request);
+
+    SentRequests m_sentRequests;
+};
+
+extern CMIDICommunicator g_communicator;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "midi/CMIDIReceiver.h"
+
+#include <cstdint>
+
+// Stores each completed system-exclusive message in g_rxBuffer for the waiting command. Runs on
+// the MIDI callback thread and never blocks it.
+class MyReceiver : public midi::CMIDIReceiver {
+public:
+    ~MyReceiver() override = default;
+
+    void ReceiveMsg(const unsigned char* msg, std::uint32_t bytesRecorded, std::uint32_t timeStamp) override;
+    void ReceiveMsg(std::uint32_t msg, std::uint32_t timeStamp) override;
+    void OnError(const unsigned char* msg, std::uint32_t bytesRecorded, std::uint32_t timeStamp) override;
+    void OnError(std::uint32_t msg, std::uint32_t timeStamp) override;
+};

@@ -1,0 +1,174 @@
+#include "link/CMIDICommunicator.h"
+#include "link/CProgressDlg.h"
+#include "link/NibblePacking.h"
+#include "link/SysExProtocol.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialog.h"
+#include "tests/sim/LoopbackBox.h"
+#include "tests/sim/ReplyTimingOverride.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using sim::Fault;
+
+const ui::DialogTemplate& MainTemplate() {
+    static const ui::DialogTemplate t{.id = 1, .caption = "Main", .cx = 200, .cy = 100, .controls = {}};
+    return t;
+}
+
+// A main window for the transfers' progress window to disable, and a record of what the user
+// would have seen at each pause of the reply waits.
+class Transfer : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_main.Create());
+        m_main.ShowWindow(true);
+        ui::setMainWindow(&m_main);
+        std::vector<std::uint8_t> memory(256);
+        std::iota(memory.begin(), memory.end(), std::uint8_t{0});
+        box.Box().SetMemory(memory);
+        box.OpenCommunicator();
+    }
+    void TearDown() override { ui::setMainWindow(nullptr); }
+
+    bool MainEnabled() const { return m_main.widget()->isEnabled(); }
+    bool ProgressShown() const {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == "Please wait")
+                return true;
+        return false;
+    }
+
+    // Write requests the box received, in order.
+    std::vector<std::vector<std::uint8_t>> Requests(std::uint8_t command) {
+        box.Drain();
+        std::vector<std::vector<std::uint8_t>> found;
+        for (const auto& r : box.Box().Requests())
+            if (r[SYSEX_CMD_POS] == command)
+                found.push_back(r);
+        return found;
+    }
+
+    ui::Dialog m_main{MainTemplate()};
+    sim::LoopbackBox box;
+    int pausesWhileDisabled = 0;
+    int pausesWhileEnabled = 0;
+    int pausesWithProgress = 0;
+    sim::ScopedReplyTiming timing{75, 1000, [this] {
+                                      (MainEnabled() ? pausesWhileEnabled : pausesWhileDisabled)++;
+                                      pausesWithProgress += ProgressShown() ? 1 : 0;
+                                      sim::WaitForMessage(std::chrono::milliseconds(5));
+                                  }};
+};
+
+TEST_F(Transfer, ReadsA242ByteImageInEightBlocks) {
+    std::vector<std::uint8_t> image(242, 0xEE);
+    ASSERT_EQ(g_communicator.ReadMemory(image.data(), static_cast<std::uint16_t>(image.size())), 1);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        ASSERT_EQ(image[i], i) << i;
+    const auto reads = Requests(CMD_READ_MEMORY);
+    ASSERT_EQ(reads.size(), 8u);
+    for (std::size_t b = 0; b < reads.size(); ++b)
+        EXPECT_EQ(UnpackByte(reads[b].data() + 6), 32 * b);
+    EXPECT_TRUE(MainEnabled());
+    EXPECT_FALSE(ProgressShown());
+    EXPECT_EQ(pausesWhileEnabled, 0);
+    EXPECT_EQ(pausesWhileDisabled, pausesWithProgress);
+}
+
+TEST_F(Transfer, ReadsA254ByteImage) {
+    std::vector<std::uint8_t> image(254, 0xEE);
+    ASSERT_EQ(g_communicator.ReadMemory(image.data(), static_cast<std::uint16_t>(image.size())), 1);
+    EXPECT_EQ(image[253], 253);
+    EXPECT_EQ(Requests(CMD_READ_MEMORY).size(), 8u);
+}
+
+TEST_F(Transfer, FailedFourthBlockLeavesNinetySixBytesAndEnablesTheOwner) {
+    box.Box().AddFault({.fault = Fault::NoReply, .command = CMD_READ_MEMORY, .param = 96, .times = -1});
+    std::vector<std::uint8_t> image(242, 0xEE);
+    EXPECT_EQ(g_communicator.ReadMemory(image.data(), static_cast<std::uint16_t>(image.size())), 0);
+    for (std::size_t i = 0; i < 96; ++i)
+        ASSERT_EQ(image[i], i) << i;
+    for (std::size_t i = 96; i < image.size(); ++i)
+        ASSERT_EQ(image[i], 0xEE) << i;
+    EXPECT_EQ(Requests(CMD_READ_MEMORY).size(), 3u + 3u);
+    EXPECT_GE(pausesWhileDisabled, 42);
+    EXPECT_EQ(pausesWhileEnabled, 0);
+    EXPECT_TRUE(MainEnabled());
+    EXPECT_FALSE(ProgressShown());
+}
+
+std::vector<std::uint8_t> BlockOf(const std::vector<std::uint8_t>& request) {
+    std::vector<std::uint8_t> block(32);
+    for (std::size_t i = 0; i < 32; ++i)
+        block[i] = UnpackByte(request.data() + 8 + 2 * i);
+    return block;
+}
+
+TEST_F(Transfer, WritesA254ByteImageWithTwoPaddingZeros) {
+    std::vector<std::uint8_t> image(254, 0xA5);
+    ASSERT_EQ(g_communicator.WriteMemory(image.data(), static_cast<std::uint16_t>(image.size())), 1);
+    const auto writes = Requests(CMD_WRITE_MEMORY);
+    ASSERT_EQ(writes.size(), 8u);
+    EXPECT_EQ(UnpackByte(writes[7].data() + 6), 224);
+    const auto last = BlockOf(writes[7]);
+    EXPECT_EQ(std::count(last.begin(), last.begin() + 30, 0xA5), 30);
+    EXPECT_EQ(last[30], 0);
+    EXPECT_EQ(last[31], 0);
+    EXPECT_EQ(box.Box().Memory()[253], 0xA5);
+    EXPECT_EQ(box.Box().Memory()[254], 0);
+    EXPECT_TRUE(MainEnabled());
+}
+
+TEST_F(Transfer, WritesA242ByteImageWithFourteenPaddingZeros) {
+    std::vector<std::uint8_t> image(242);
+    std::iota(image.begin(), image.end(), std::uint8_t{1});
+    ASSERT_EQ(g_communicator.WriteMemory(image.data(), static_cast<std::uint16_t>(image.size())), 1);
+    const auto writes = Requests(CMD_WRITE_MEMORY);
+    ASSERT_EQ(writes.size(), 8u);
+    for (std::size_t b = 0; b < 7; ++b) {
+        EXPECT_EQ(UnpackByte(writes[b].data() + 6), 32 * b);
+        EXPECT_EQ(BlockOf(writes[b])[0], 32 * b + 1);
+    }
+    const auto last = BlockOf(writes[7]);
+    EXPECT_EQ(last[17], 242);
+    EXPECT_EQ(std::count(last.begin() + 18, last.end(), 0), 14);
+}
+
+TEST_F(Transfer, WritesTwentyBytesAsOneBlock) {
+    std::vector<std::uint8_t> image(20, 0x11);
+    ASSERT_EQ(g_communicator.WriteMemory(image.data(), 20), 1);
+    const auto writes = Requests(CMD_WRITE_MEMORY);
+    ASSERT_EQ(writes.size(), 1u);
+    const auto block = BlockOf(writes[0]);
+    EXPECT_EQ(std::count(block.begin(), block.begin() + 20, 0x11), 20);
+    EXPECT_EQ(std::count(block.begin() + 20, block.end(), 0), 12);
+}
+
+TEST_F(Transfer, WritingNothingSendsNothing) {
+    EXPECT_EQ(g_communicator.WriteMemory(nullptr, 0), 1);
+    EXPECT_TRUE(Requests(CMD_WRITE_MEMORY).empty());
+    EXPECT_TRUE(MainEnabled());
+}
+
+TEST_F(Transfer, FailedWriteStopsAtItsBlockAndEnablesTheOwner) {
+    box.Box().AddFault({.fault = Fault::WrongCommandEcho, .command = CMD_WRITE_MEMORY, .param = 64});
+    std::vector<std::uint8_t> image(254, 0x77);
+    EXPECT_EQ(g_communicator.WriteMemory(image.data(), static_cast<std::uint16_t>(image.size())), 0);
+    EXPECT_EQ(Requests(CMD_WRITE_MEMORY).size(), 3u);
+    EXPECT_EQ(box.Box().Memory()[63], 0x77);
+    EXPECT_TRUE(MainEnabled());
+    EXPECT_FALSE(ProgressShown());
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#include "tests/sim/LoopbackBox.h"
+
+#include "link/CMIDICommunicator.h"
+#include "platform/midi/LoopbackBackend.h"
+#include "platform/midi/MidiService.h"
+
+#include <thread>
+
+namespace sim {
+
+class LoopbackBox::PeerPort : public BoxPort {
+public:
+    explicit PeerPort(platform::midi::LoopbackPeer& peer) : m_peer(peer) {}
+    void Send(const std::vector<std::uint8_t>& message) override { m_peer.send(message); }
+    void Vanish() override { m_peer.vanish(); }
+
+private:
+    platform::midi::LoopbackPeer& m_peer;
+};
+
+LoopbackBox::LoopbackBox(const BoxConfig& config, bool wireModel, std::string name)
+    : m_box(config), m_backend(std::make_shared<platform::midi::LoopbackBackend>()),
+      m_use(std::make_unique<platform::midi::ScopedMidiBackend>(m_backend)),
+      m_peer(m_backend->addPortPair(std::move(name))), m_port(std::make_unique<PeerPort>(*m_peer)),
+      m_simulation(std::make_unique<SimulatedBox>(m_box, *m_port, wireModel, !wireModel)) {
+    if (!wireModel && !ScopedReplyTiming::AnyActive())
+        m_timing = std::make_unique<FastReplyTiming>();
+    m_peer->setHandler([this](const std::vector<std::uint8_t>& message) {
+        m_simulation->FromHost(message.data(), message.size());
+    });
+}
+
+LoopbackBox::~LoopbackBox() {
+    g_communicator.Close();
+    m_peer->setHandler(nullptr);
+    m_simulation.reset();
+}
+
+void LoopbackBox::OpenCommunicator() {
+    g_communicator.Open(0, 0);
+}
+
+std::size_t LoopbackBox::WaitForRequests(std::uint8_t command, std::size_t count,
+                                         std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (m_box.RequestCount(command) < count && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Drain();
+    return m_box.RequestCount(command);
+}
+
+} // namespace sim
