@@ -88,6 +88,10 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string>& args,
             options.wire = true;
             continue;
         }
+        if (arg == "--stdin") {
+            options.quitOnStdinEof = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return "missing value or unknown option: " + arg;
         const std::string& value = args[++i];

@@ -17,6 +17,7 @@ struct SimOptions {
     std::vector<std::pair<std::size_t, std::uint16_t>> analog;
     std::string memoryFile;
     std::string clientName = "zerb20-sim";
+    bool quitOnStdinEof = false;
 };
 
 inline constexpr const char* kSimUsage =
@@ -30,6 +31,7 @@ inline constexpr const char* kSimUsage =
     "              wrong-count-echo short-reply invalid-short vanish\n"
     "  --analog CHANNEL=VALUE       an analog input's reading (0-3)\n"
     "  --memory FILE                settings memory contents (up to 256 bytes)\n"
+    "  --stdin                      quit when standard input closes (for a parent process)\n"
     "  --name NAME                  JACK ports NAME:in and NAME-out:out (default zerb20-sim)\n";
 
 // Nothing on success; else the error text.

@@ -1,6 +1,7 @@
 // zerb20-sim: the box simulator on JACK MIDI ports, so that end-to-end tests drive the
 // program's real MIDI path across two processes. It prints "ready" once its ports exist and
-// runs until SIGINT or SIGTERM, or until a vanish fault takes its ports away.
+// runs until SIGINT or SIGTERM, until a vanish fault takes its ports away, or (--stdin) until
+// its standard input closes.
 
 #include "tests/sim/SimOptions.h"
 #include "tests/sim/SimulatedBox.h"
@@ -73,8 +74,18 @@ int main(int argc, char** argv) {
         in.openVirtualPort("in");
         out.openVirtualPort("out");
         std::cout << "ready" << std::endl;
+        std::thread stdinWatch;
+        if (options.quitOnStdinEof)
+            stdinWatch = std::thread([] {
+                char c = 0;
+                while (std::cin.get(c)) {
+                }
+                g_stop = true;
+            });
         while (!g_stop)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (stdinWatch.joinable())
+            stdinWatch.detach();
         in.cancelCallback();
         in.closePort();
         out.closePort();
