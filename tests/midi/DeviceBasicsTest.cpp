@@ -40,6 +40,17 @@ TEST_F(DeviceBasics, IdPickedFromAListingOpensThatPortWhileOthersComeAndGo) {
     EXPECT_EQ(out.GetState(), midi::CMIDIOutDevice::OPENED);
 }
 
+TEST_F(DeviceBasics, AddSysExBufferOnAClosedDeviceThrowsAndLeavesNoHeader) {
+    midi::CMIDIInDevice in;
+    try {
+        in.AddSysExBuffer();
+        FAIL() << "no exception";
+    } catch (const midi::CMIDIInException& e) {
+        EXPECT_STREQ(e.what(), "The MIDI device is not open.");
+    }
+    EXPECT_EQ(loopback->preparedBuffers(), 0);
+}
+
 TEST_F(DeviceBasics, DeviceIdOutOfRangeThrowsWithTheServiceText) {
     DeviceCaps caps;
     try {
@@ -93,6 +104,8 @@ TEST_F(DeviceBasics, ReceivedSysExAndShortMessagesReachTheReceiver) {
     EXPECT_EQ(calls[0].bytes, sysEx(20));
     EXPECT_EQ(calls[1].kind, RecordingReceiver::Call::Short);
     EXPECT_EQ(calls[1].shortMsg, 0x7F4090u);
+    EXPECT_NE(calls[0].thread, std::this_thread::get_id()) << "a callback ran on the caller's thread";
+    EXPECT_NE(calls[1].thread, std::this_thread::get_id()) << "a callback ran on the caller's thread";
     in.StopRecording();
     EXPECT_EQ(in.GetState(), midi::CMIDIInDevice::OPENED);
     in.Close();

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace miditest {
@@ -17,6 +18,7 @@ public:
         enum Kind { Long, Short, LongError, ShortError } kind;
         std::vector<std::uint8_t> bytes;
         std::uint32_t shortMsg = 0;
+        std::thread::id thread = std::this_thread::get_id();
     };
 
     void ReceiveMsg(const unsigned char* msg, std::uint32_t bytesRecorded, std::uint32_t) override {
