@@ -1,0 +1,151 @@
+#include "pages/CPropPageCtrl.h"
+
+#include "app/state/CZERB20App.h"
+#include "app/state/CurrentSettings.h"
+#include "link/CMIDICommunicator.h"
+#include "pages/HeelCalibration.h"
+#include "pages/PageLists.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "res/CtrlPageTemplate.h"
+#include "res/Pictures.h"
+
+using namespace res::ctrl;
+
+namespace {
+const QColor kTabImageTransparent(255, 0, 255);
+constexpr int kSheetInset = 7;
+
+constexpr int kTipTabImage = 0;
+constexpr int kRingTabImage = 1;
+} // namespace
+
+CPropPageCtrl::CPropPageCtrl() : ui::PropertyPage(res::CtrlPageTemplate()) {
+    for (int id : {IDC_CHANNEL, IDC_CC, IDC_CURVE, IDC_HEEL})
+        OnSelEndOk(id, [this] { OnChange(); });
+    OnClicked(IDC_CALIBRATE, [this] { OnCalibrate(); });
+}
+
+CPropPageCtrl::~CPropPageCtrl() = default;
+
+void CPropPageCtrl::ExchangeSettings(bool toSettings) {
+    EEBASE& settings = GetCurrentSettings();
+    const auto ctrl = static_cast<uint8_t>(m_nCtrl);
+    if (toSettings) {
+        settings.SetExprChnl(ctrl, static_cast<uint8_t>(m_nChannel));
+        settings.SetExprCC(ctrl, static_cast<uint8_t>(m_nCC));
+        settings.SetExprCurve(ctrl, static_cast<uint8_t>(m_nCurve));
+        settings.SetExprHeelCalib(ctrl, static_cast<uint8_t>(m_nHeelCalib));
+        return;
+    }
+    m_nChannel = settings.GetExprChnl(ctrl);
+    m_nCC = static_cast<uint8_t>(settings.GetExprCC(ctrl));
+    m_nCurve = settings.GetExprCurve(ctrl);
+    m_nHeelCalib = settings.GetExprHeelCalib(ctrl);
+}
+
+void CPropPageCtrl::DoDataExchange(ui::DataExchange& dx) {
+    if (!dx.IsSaving())
+        ExchangeSettings(false);
+    dx.CBIndex(IDC_CHANNEL, m_nChannel);
+    dx.CBIndex(IDC_CC, m_nCC);
+    dx.CBIndex(IDC_CURVE, m_nCurve);
+    dx.CBIndex(IDC_HEEL, m_nHeelCalib);
+    if (dx.IsSaving())
+        ExchangeSettings(true);
+    RefreshFootswitchPages(dx.IsSaving());
+    dx.Control(IDC_CHANNEL, m_cbChannel);
+    dx.Control(IDC_CC, m_cbCC);
+}
+
+bool CPropPageCtrl::OnInitDialog() {
+    // The curve texts are the template's own list data: they are there before the first exchange.
+    FillList(IDC_CURVE, CurveListTexts());
+    ui::PropertyPage::OnInitDialog();
+
+    EnableItem(IDC_CALIBRATE, !theApp.m_offline);
+    const bool hasPedalShaping = theApp.m_fwMajor >= 2;
+    for (int id : {IDC_CURVE_LABEL, IDC_CURVE, IDC_HEEL_LABEL, IDC_HEEL, IDC_CALIBRATE})
+        ShowItem(id, hasPedalShaping);
+
+    FillList(IDC_CC, ControllerListTexts());
+    FillList(IDC_HEEL, HeelCalibListTexts());
+
+    PrepareFootswitchPages();
+    // The window is created anew on every connect; the sheet object keeps its pages.
+    if (m_sheet.GetPageCount() == 0) {
+        m_sheet.SetTabImageList(res::TabIcons(), res::kTabImageWidth, kTabImageTransparent);
+        AddFootswitchPages();
+    }
+    m_sheet.Create(*this);
+    if (QWidget* place = GetDlgItem(IDC_SHEET_PLACE))
+        m_sheet.MoveTo(place->pos() - QPoint(kSheetInset, kSheetInset));
+
+    const int jack = m_nCtrl + 1;
+    if (m_sheet.GetPageCount() >= 2) {
+        m_sheet.SetTabText(0, QString::asprintf("FS TIP CTRL%d", jack));
+        m_sheet.SetTabImage(0, kTipTabImage);
+        m_sheet.SetTabText(1, QString::asprintf("FS RING CTRL%d", jack));
+        m_sheet.SetTabImage(1, kRingTabImage);
+    }
+    SetItemText(IDC_PEDAL_GROUP, QString::asprintf("CTRL%d Expression Pedal:", jack));
+    SetItemText(IDC_SWITCH_GROUP, QString::asprintf("CTRL%d Dual Footswitch:", jack));
+
+    FillList(IDC_CHANNEL, ChannelListTexts());
+    return true;
+}
+
+bool CPropPageCtrl::OnSetActive() {
+    UpdateData(false);
+    return ui::PropertyPage::OnSetActive();
+}
+
+bool CPropPageCtrl::OnKillActive() {
+    UpdateData(true);
+    return ui::PropertyPage::OnKillActive();
+}
+
+void CPropPageCtrl::OnChange() {
+    UpdateData(true);
+}
+
+void CPropPageCtrl::OnCalibrate() {
+    const int answer = ui::messageBox(
+        "To calibrate the heel position, put the Expression pedal in heel position and press OK.\r\n\r\n"
+        "The actual pedal value will be read, and the scale will be adjusted so this position will "
+        "correspond "
+        "to MIDI value 0.",
+        ui::Buttons::OkCancel);
+    if (answer != ui::IDOK)
+        return;
+    if (!g_communicator.m_bOpen) {
+        ui::messageBox("Error: Communication is closed");
+        return;
+    }
+    uint16_t heel = kNoAnalogReading;
+    uint16_t reference = kNoAnalogReading;
+    const auto channel = static_cast<uint8_t>(2 * m_nCtrl);
+    if (g_communicator.ReadAnalog(channel, heel))
+        g_communicator.ReadAnalog(static_cast<uint8_t>(channel + 1), reference);
+    const std::optional<int> heelCalib = HeelCalibIndexFromReadings(heel, reference);
+    if (!heelCalib) {
+        ui::messageBox("Failed");
+        return;
+    }
+    m_nHeelCalib = *heelCalib;
+    ExchangeSettings(true);
+    UpdateData(false);
+}
+
+void CPropPageCtrl::FillList(int id, const std::vector<std::string>& texts) {
+    ui::ComboBox list;
+    list.Attach(GetDlgItem(id));
+    for (const std::string& text : texts)
+        list.AddString(QString::fromStdString(text));
+}
+
+void CPropPageCtrl::PrepareFootswitchPages() {}
+
+void CPropPageCtrl::AddFootswitchPages() {}
+
+void CPropPageCtrl::RefreshFootswitchPages(bool) {}

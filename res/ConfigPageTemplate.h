@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/ui/DialogTemplate.h"
+#include "res/ConfigPageIds.h"
+
+namespace res {
+
+const ui::DialogTemplate& ConfigPageTemplate();
+
+} // namespace res

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/ui/DialogTemplate.h"
+#include "res/CtrlPageIds.h"
+
+namespace res {
+
+const ui::DialogTemplate& CtrlPageTemplate();
+
+} // namespace res

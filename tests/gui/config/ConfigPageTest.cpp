@@ -1,0 +1,414 @@
+#include "tests/gui/config/ConfigPageFixture.h"
+
+#include "link/CMIDICommunicator.h"
+#include "link/SysExProtocol.h"
+#include "res/ConfigPageIds.h"
+#include "settings/ImageCompare.h"
+
+#include <QApplication>
+#include <QFile>
+
+using namespace configtest;
+using namespace res::config;
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kWhite(255, 255, 255);
+
+class ConfigPageTest : public ConfigPageFixture {};
+
+TEST_F(ConfigPageTest, ReadAtStartFillsEveryControlAndStartsSteady)
+{
+    ShowOnline(3, SampleImageV2());
+
+    EXPECT_EQ(ImageOf(g_settingsV2), SampleImageV2());
+    EXPECT_EQ(ImageOf(g_deviceSettingsV2), SampleImageV2());
+    EXPECT_EQ(Selection(m_page, IDC_MODE), 3);
+    EXPECT_EQ(Selection(m_page, IDC_CHNL_UPR), 15);
+    EXPECT_EQ(Selection(m_page, IDC_CHNL_LWR), 4);
+    EXPECT_EQ(m_page.m_bMerge, 1);
+    EXPECT_EQ(m_page.m_bBridgeDisable, 0);
+    EXPECT_EQ(EntryText(m_page, IDC_MODE, 3), "Receive and Send to a Controller");
+    EXPECT_EQ(EntryText(m_page, IDC_CHNL_UPR, 15), "16");
+
+    CPropPageCtrl& ctrl1 = CtrlPage(0);
+    EXPECT_EQ(Selection(ctrl1, 1034), 5);
+    EXPECT_EQ(Selection(ctrl1, 1037), 74);
+    EXPECT_EQ(Selection(ctrl1, 1135), 2);
+    EXPECT_EQ(Selection(ctrl1, 1136), 40);
+    CPropPageCtrl& ctrl2 = CtrlPage(1);
+    EXPECT_EQ(Selection(ctrl2, 1034), 9);
+    EXPECT_EQ(Selection(ctrl2, 1037), 0);
+    EXPECT_EQ(Selection(ctrl2, 1135), 5);
+    EXPECT_EQ(Selection(ctrl2, 1136), 100);
+
+    EXPECT_TRUE(m_page.HasTimer(1));
+    EXPECT_EQ(g_blinkTimerId, 1);
+    m_page.OnTimer(1);
+    EXPECT_FALSE(WriteFace().isValid());
+    EXPECT_TRUE(m_boxes.requests().empty());
+}
+
+TEST_F(ConfigPageTest, ReadButtonBringsTheBoxImageBack)
+{
+    ShowOnline(3, SampleImageV2());
+    g_settingsV2.SetZerbMode(0);
+    m_page.UpdateData(false);
+    ASSERT_EQ(Selection(m_page, IDC_MODE), 0);
+
+    ui::testing::click(m_page, IDC_READ);
+
+    EXPECT_EQ(Selection(m_page, IDC_MODE), 3);
+    EXPECT_EQ(ImageOf(g_settingsV2), SampleImageV2());
+}
+
+TEST_F(ConfigPageTest, ChangeBlinksWriteRedAndWhiteUntilWritten)
+{
+    ShowOnline(3, SampleImageV2());
+
+    ui::testing::chooseComboEntry(m_page, IDC_MODE, 0);
+    EXPECT_EQ(g_settingsV2.GetZerbMode(), 0);
+    m_page.OnTimer(1);
+    EXPECT_EQ(WriteFace(), kRed);
+    m_page.OnTimer(1);
+    EXPECT_EQ(WriteFace(), kWhite);
+    m_page.OnTimer(2); // not the indicator's timer
+    EXPECT_EQ(WriteFace(), kWhite);
+
+    ui::testing::click(m_page, IDC_WRITE);
+
+    EXPECT_EQ(BoxMemory(254), ImageOf(g_settingsV2));
+    EXPECT_EQ(ImageOf(g_deviceSettingsV2), ImageOf(g_settingsV2));
+    EXPECT_TRUE(m_page.HasTimer(1));
+    m_page.OnTimer(1);
+    EXPECT_FALSE(WriteFace().isValid());
+    EXPECT_TRUE(m_boxes.requests().empty());
+}
+
+TEST_F(ConfigPageTest, ListChoicesStoreTheirIndexes)
+{
+    ShowOnline(3, SampleImageV2());
+
+    ui::testing::chooseComboEntry(m_page, IDC_CHNL_UPR, 15);
+    ui::testing::chooseComboEntry(m_page, IDC_CHNL_LWR, 0);
+    ui::testing::click(m_page, IDC_MERGE);
+
+    EXPECT_EQ(g_settingsV2.GetMustangChnlUpr(), 15);
+    EXPECT_EQ(g_settingsV2.GetMustangChnlLwr(), 0);
+    EXPECT_EQ(g_settingsV2.GetMergeFlag(), 0);
+}
+
+TEST_F(ConfigPageTest, FailedWriteKeepsBlinking)
+{
+    ShowOnline(3, SampleImageV2());
+    ui::testing::chooseComboEntry(m_page, IDC_MODE, 1);
+    m_box->Box().AddFault({.fault = sim::Fault::NoReply, .command = CMD_WRITE_MEMORY, .times = -1});
+
+    ui::testing::click(m_page, IDC_WRITE);
+
+    EXPECT_EQ(ImageOf(g_deviceSettingsV2), SampleImageV2());
+    EXPECT_TRUE(m_page.HasTimer(1));
+    m_page.OnTimer(1);
+    EXPECT_EQ(WriteFace(), kRed);
+}
+
+TEST_F(ConfigPageTest, FailedReadReportsAndBlinks)
+{
+    ShowOnline(3, SampleImageV2());
+    m_box->Box().AddFault({.fault = sim::Fault::NoReply, .command = CMD_READ_MEMORY, .param = 96, .times = -1});
+
+    ui::testing::click(m_page, IDC_READ);
+
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{"Failed reading configuration data"});
+    const auto image = ImageOf(g_settingsV2);
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 96, SampleImageV2().begin()));
+    EXPECT_TRUE(std::all_of(image.begin() + 96, image.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(ImageOf(g_deviceSettingsV2), SampleImageV2());
+    m_page.OnTimer(1);
+    EXPECT_EQ(WriteFace(), kRed);
+}
+
+TEST_F(ConfigPageTest, FailedFirstReadStillStartsSteady)
+{
+    ResetGlobals(3, 0, false);
+    m_box = std::make_unique<sim::LoopbackBox>();
+    m_box->Box().AddFault({.fault = sim::Fault::NoReply, .command = CMD_READ_MEMORY, .times = -1});
+    m_box->OpenCommunicator();
+    ShowPage();
+
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{"Failed reading configuration data"});
+    EXPECT_EQ(ImageOf(g_deviceSettingsV2), ImageOf(g_settingsV2));
+    m_page.OnTimer(1);
+    EXPECT_FALSE(WriteFace().isValid());
+}
+
+TEST_F(ConfigPageTest, ResetAsksThenWritesDefaultsAndDropsTheFileName)
+{
+    ShowOnline(3, SampleImageV2());
+    const QString file = m_dir.filePath("live.z20");
+    ASSERT_TRUE(g_settingsV2.SaveToFile(file.toStdString()));
+    m_files.Answer(file);
+    ui::testing::click(m_page, IDC_OPEN);
+    ASSERT_EQ(m_host.GetWindowText(), "live.z20 - " + kMainCaption);
+
+    m_boxes.Answer(ui::IDNO);
+    ui::testing::click(m_page, IDC_RESET);
+    EXPECT_EQ(m_box->Box().RequestCount(CMD_WRITE_MEMORY), 0u);
+    EXPECT_EQ(m_page.m_strFilePath, file.toStdString());
+
+    m_boxes.Answer(ui::IDYES);
+    ui::testing::click(m_page, IDC_RESET);
+
+    ASSERT_EQ(m_boxes.requests().size(), 2u);
+    EXPECT_EQ(m_boxes.requests()[1].text, "Are you sure you want to reset the ZERB-20 to factory defaults?");
+    EXPECT_EQ(m_boxes.requests()[1].buttons, ui::Buttons::YesNo);
+    EEPROM_DATA_V2 defaults;
+    defaults.SetDefaults();
+    EXPECT_EQ(ImageOf(g_settingsV2), ImageOf(defaults));
+    EXPECT_EQ(BoxMemory(254), ImageOf(defaults));
+    EXPECT_EQ(ImageOf(g_deviceSettingsV2), ImageOf(defaults));
+    EXPECT_EQ(Selection(m_page, IDC_MODE), 1);
+    EXPECT_TRUE(m_page.m_strFilePath.empty());
+    EXPECT_EQ(m_host.GetWindowText(), kMainCaption);
+
+    m_files.Answer(std::nullopt);
+    ui::testing::click(m_page, IDC_OPEN);
+    EXPECT_EQ(m_files.requests().back().initialFile, "");
+}
+
+TEST_F(ConfigPageTest, OpenOnlineBlinksUntilWritten)
+{
+    ShowOnline(3, SampleImageV2());
+    EEPROM_DATA_V2 other;
+    other.SetDefaults();
+    other.SetMustangChnlUpr(2);
+    const QString file = m_dir.filePath("other.z20");
+    ASSERT_TRUE(other.SaveToFile(file.toStdString()));
+    m_files.Answer(file);
+
+    ui::testing::click(m_page, IDC_OPEN);
+
+    const ui::FileDialogRequest& request = m_files.requests().at(0);
+    EXPECT_TRUE(request.open);
+    EXPECT_EQ(request.filter, "ZERB-20 Settings (.z20)|*.z20||");
+    EXPECT_EQ(request.defaultExt, "*.z20");
+    EXPECT_FALSE(request.overwritePrompt);
+    EXPECT_EQ(Selection(m_page, IDC_CHNL_UPR), 2);
+    EXPECT_EQ(m_host.GetWindowText(), "other.z20 - " + kMainCaption);
+    EXPECT_EQ(m_profile.GetProfileString("Settings", "z20dir", "none"), "none");
+    m_page.OnTimer(1);
+    EXPECT_EQ(WriteFace(), kRed);
+
+    ui::testing::click(m_page, IDC_WRITE);
+    m_page.OnTimer(1);
+    EXPECT_FALSE(WriteFace().isValid());
+    EXPECT_EQ(BoxMemory(254), ImageOf(g_settingsV2));
+}
+
+TEST_F(ConfigPageTest, OpenOfANonSettingsFileChangesNothing)
+{
+    ShowOnline(3, SampleImageV2());
+    const QString file = m_dir.filePath("notes.z20");
+    QFile junk(file);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("just some text\n");
+    junk.close();
+    m_files.Answer(file);
+
+    ui::testing::click(m_page, IDC_OPEN);
+
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{"Read file failed"});
+    EXPECT_EQ(ImageOf(g_settingsV2), SampleImageV2());
+    EXPECT_TRUE(m_page.m_strFilePath.empty());
+    EXPECT_EQ(m_host.GetWindowText(), kMainCaption);
+}
+
+TEST_F(ConfigPageTest, SaveAsWritesTheFileAndRemembersItsFolder)
+{
+    ShowOnline(3, SampleImageV2());
+    m_profile.WriteProfileString("Settings", "z20dir", "/somewhere/");
+    ui::testing::chooseComboEntry(m_page, IDC_MODE, 2);
+    m_page.OnTimer(1);
+    const QColor faceBefore = WriteFace();
+    m_files.Answer(m_dir.filePath("pedals")); // typed without an extension
+
+    ui::testing::click(m_page, IDC_SAVEAS);
+
+    const ui::FileDialogRequest& request = m_files.requests().at(0);
+    EXPECT_FALSE(request.open);
+    EXPECT_EQ(request.initialDir, "/somewhere/");
+    EXPECT_FALSE(request.overwritePrompt);
+    const std::string saved = m_dir.filePath("pedals.z20").toStdString();
+    EXPECT_EQ(m_page.m_strFilePath, saved);
+    EXPECT_EQ(m_profile.GetProfileString("Settings", "z20dir", ""), m_dir.path() + "/");
+    EXPECT_EQ(m_host.GetWindowText(), "pedals.z20 - " + kMainCaption);
+    EEPROM_DATA_V2 loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(saved));
+    EXPECT_EQ(loaded.GetZerbMode(), 2);
+    EXPECT_EQ(ImageOf(g_deviceSettingsV2), SampleImageV2()); // saving is not writing
+    EXPECT_EQ(WriteFace(), faceBefore);
+}
+
+TEST_F(ConfigPageTest, FailedSaveReportsAndKeepsCaptionAndOldFile)
+{
+    ShowOnline(3, SampleImageV2());
+    const QString file = m_dir.filePath("kept.z20");
+    ASSERT_TRUE(g_settingsV2.SaveToFile(file.toStdString()));
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    ui::testing::chooseComboEntry(m_page, IDC_MODE, 0);
+    m_files.Answer(file);
+
+    ui::testing::click(m_page, IDC_SAVEAS);
+
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (m_boxes.requests().empty())
+        GTEST_SKIP() << "the folder stays writable for this user (root)";
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{"Fail save failed"});
+    EXPECT_EQ(m_host.GetWindowText(), kMainCaption);
+    EEPROM_DATA_V2 loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(file.toStdString()));
+    EXPECT_EQ(loaded.GetZerbMode(), 3);
+}
+
+TEST_F(ConfigPageTest, SaveToAMissingFolderReportsFailure)
+{
+    ShowOnline(3, SampleImageV2());
+    m_files.Answer(m_dir.filePath("missing/x.z20"));
+
+    ui::testing::click(m_page, IDC_SAVEAS);
+
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{"Fail save failed"});
+    EXPECT_EQ(m_host.GetWindowText(), kMainCaption);
+    EXPECT_EQ(m_page.m_strFilePath, m_dir.filePath("missing/x.z20").toStdString());
+}
+
+TEST_F(ConfigPageTest, CancelledFileDialogsChangeNothing)
+{
+    ShowOnline(3, SampleImageV2());
+    ui::testing::click(m_page, IDC_OPEN);
+    ui::testing::click(m_page, IDC_SAVEAS);
+
+    EXPECT_EQ(m_files.requests().size(), 2u);
+    EXPECT_TRUE(m_page.m_strFilePath.empty());
+    EXPECT_EQ(m_profile.GetProfileString("Settings", "z20dir", "none"), "none");
+    EXPECT_EQ(m_host.GetWindowText(), kMainCaption);
+}
+
+TEST_F(ConfigPageTest, OfflineDisablesBoxButtonsAndNeverBlinks)
+{
+    ShowOffline();
+
+    for (int id : {IDC_READ, IDC_WRITE, IDC_RESET})
+        EXPECT_FALSE(m_page.IsItemEnabled(id)) << id;
+    for (int id : {IDC_OPEN, IDC_SAVEAS})
+        EXPECT_TRUE(m_page.IsItemEnabled(id)) << id;
+    EXPECT_FALSE(m_page.HasTimer(1));
+    EXPECT_TRUE(m_page.IsItemVisible(IDC_BRIDGE_DISABLE));
+    EXPECT_EQ(m_page.m_sheet.GetTabText(0), "CTRL1");
+    EXPECT_EQ(m_page.m_sheet.GetTabText(1), "CTRL2");
+
+    ui::testing::chooseComboEntry(m_page, IDC_MODE, 0);
+    EXPECT_EQ(g_settingsV2.GetZerbMode(), 0);
+    EXPECT_FALSE(m_page.HasTimer(1));
+    EXPECT_FALSE(WriteFace().isValid());
+}
+
+TEST_F(ConfigPageTest, BoxButtonsWithClosedLinkSayNotOpened)
+{
+    ShowOffline();
+    for (int id : {IDC_READ, IDC_WRITE, IDC_RESET}) {
+        m_page.EnableItem(id, true);
+        ui::testing::click(m_page, id);
+    }
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>(3, "The MIDI Communicator is not opened"));
+}
+
+TEST_F(ConfigPageTest, VersionOneBoxShowsTwoTabsAndUsesTheShortImage)
+{
+    ShowOnline(1, SampleImageV1(), 4);
+
+    EXPECT_EQ(m_box->Box().RequestCount(CMD_READ_MEMORY), 8u);
+    EXPECT_EQ(ImageOf(g_settingsV1), SampleImageV1());
+    EXPECT_EQ(ImageOf(g_deviceSettingsV1), SampleImageV1());
+    EXPECT_EQ(m_page.m_sheet.GetPageCount(), 2);
+    EXPECT_FALSE(m_page.IsItemVisible(IDC_BRIDGE_DISABLE));
+    EXPECT_EQ(Selection(m_page, IDC_MODE), 2);
+    EXPECT_EQ(Selection(m_page, IDC_CHNL_LWR), 11);
+
+    ui::testing::chooseComboEntry(m_page, IDC_CHNL_UPR, 1);
+    m_page.OnTimer(1);
+    EXPECT_EQ(WriteFace(), kRed);
+    ui::testing::click(m_page, IDC_WRITE);
+    EXPECT_EQ(m_box->Box().RequestCount(CMD_WRITE_MEMORY), 8u);
+    EXPECT_EQ(BoxMemory(242), ImageOf(g_settingsV1));
+    m_page.OnTimer(1);
+    EXPECT_FALSE(WriteFace().isValid());
+}
+
+TEST_F(ConfigPageTest, BridgeDisableGatesTheBridgeControls)
+{
+    ShowOnline(3, SampleImageV2());
+    const int bridgeControls[] = {IDC_CHNL_LWR, IDC_CHNL_UPR, IDC_BRIDGE_LABEL, IDC_UPPER_LABEL, IDC_LOWER_LABEL};
+    for (int id : bridgeControls)
+        EXPECT_TRUE(m_page.IsItemEnabled(id)) << id;
+
+    ui::testing::click(m_page, IDC_BRIDGE_DISABLE);
+    EXPECT_EQ(g_settingsV2.GetBridgeDisable(), 1);
+    for (int id : bridgeControls)
+        EXPECT_FALSE(m_page.IsItemEnabled(id)) << id;
+
+    ui::testing::click(m_page, IDC_BRIDGE_DISABLE);
+    EXPECT_EQ(g_settingsV2.GetBridgeDisable(), 0);
+    for (int id : bridgeControls)
+        EXPECT_TRUE(m_page.IsItemEnabled(id)) << id;
+}
+
+TEST_F(ConfigPageTest, ReconnectKeepsOneFileNameInTheCaption)
+{
+    ShowOnline(3, SampleImageV2());
+    const QString first = m_dir.filePath("first.z20");
+    ASSERT_TRUE(g_settingsV2.SaveToFile(first.toStdString()));
+    m_files.Answer(first);
+    ui::testing::click(m_page, IDC_OPEN);
+    ASSERT_EQ(m_host.GetWindowText(), "first.z20 - " + kMainCaption);
+
+    RemovePage();
+    EXPECT_FALSE(m_page.HasWindow());
+    ShowPage();
+    EXPECT_EQ(m_page.m_strTitle, kMainCaption.toStdString());
+    EXPECT_EQ(m_page.m_strFilePath, first.toStdString());
+
+    m_files.Answer(m_dir.filePath("second.z20"));
+    ui::testing::click(m_page, IDC_SAVEAS);
+    EXPECT_EQ(m_host.GetWindowText(), "second.z20 - " + kMainCaption);
+    EXPECT_EQ(m_files.requests().back().initialFile, first);
+}
+
+TEST_F(ConfigPageTest, RecreatedWindowKeepsTheInnerPagesOnce)
+{
+    ShowOffline();
+    const int pages = m_page.m_sheet.GetPageCount();
+    RemovePage();
+    ShowPage();
+    EXPECT_EQ(m_page.m_sheet.GetPageCount(), pages);
+    EXPECT_EQ(m_page.m_sheet.GetTabText(1), "CTRL2");
+}
+
+TEST_F(ConfigPageTest, VanishingBoxDuringReadReportsAndRestoresTheImage)
+{
+    ShowOnline(3, SampleImageV2());
+    g_settingsV2.SetZerbMode(0);
+    const auto before = ImageOf(g_settingsV2);
+    m_box->Box().AddFault({.fault = sim::Fault::VanishPort, .command = CMD_READ_MEMORY, .param = 64});
+
+    ui::testing::click(m_page, IDC_READ);
+
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    EXPECT_FALSE(m_boxes.texts()[0].isEmpty());
+    EXPECT_EQ(ImageOf(g_settingsV2), before);
+    EXPECT_TRUE(m_host.IsWindowEnabled());
+    EXPECT_TRUE(m_page.HasTimer(1));
+}
+
+} // namespace
