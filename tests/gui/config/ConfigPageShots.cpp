@@ -1,0 +1,54 @@
+#include "tests/gui/config/ConfigPageFixture.h"
+
+#include <QDir>
+
+using namespace configtest;
+
+namespace {
+
+// Pictures of the pages for looking at them: set ZERB_SHOT_DIR to a folder to get them.
+class ConfigPageShots : public ConfigPageFixture {
+protected:
+    void SetUp() override
+    {
+        m_shotDir = qEnvironmentVariable("ZERB_SHOT_DIR");
+        if (m_shotDir.isEmpty())
+            GTEST_SKIP() << "ZERB_SHOT_DIR is not set";
+        QDir().mkpath(m_shotDir);
+    }
+
+    void Shoot(const QString& name)
+    {
+        m_host.ShowWindow(true);
+        m_host.widget()->resize(m_host.widget()->sizeHint().expandedTo(m_sheet.widget()->size()));
+        EXPECT_TRUE(ui::testing::saveScreenshot(m_host.widget(), m_shotDir + "/" + name + ".png"));
+    }
+
+    QString m_shotDir;
+};
+
+TEST_F(ConfigPageShots, Online)
+{
+    ShowOnline(3, SampleImageV2());
+    Shoot("config-online");
+    CtrlPage(1);
+    Shoot("ctrl2-online");
+    CtrlPage(0);
+    Shoot("ctrl1-online");
+}
+
+TEST_F(ConfigPageShots, Offline)
+{
+    ShowOffline();
+    Shoot("config-offline");
+    m_page.m_sheet.SetActivePage(2);
+    Shoot("translations-offline");
+}
+
+TEST_F(ConfigPageShots, VersionOne)
+{
+    ShowOnline(1, SampleImageV1(), 4);
+    Shoot("config-v1");
+}
+
+} // namespace
