@@ -119,6 +119,7 @@ protected:
     void ShowOnline(uint8_t fwMajor, const std::vector<uint8_t>& memory, uint8_t fwMinor = 0)
     {
         ResetGlobals(fwMajor, fwMinor, false);
+        m_box.reset();
         m_box = std::make_unique<sim::LoopbackBox>(sim::BoxConfig{.fwMajor = fwMajor, .fwMinor = fwMinor});
         m_box->Box().SetMemory(memory);
         m_box->OpenCommunicator();

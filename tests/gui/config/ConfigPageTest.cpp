@@ -385,6 +385,26 @@ TEST_F(ConfigPageTest, ReconnectKeepsOneFileNameInTheCaption)
     EXPECT_EQ(m_files.requests().back().initialFile, first);
 }
 
+TEST_F(ConfigPageTest, ReconnectingAcrossGenerationsAddsAndRemovesTranslations)
+{
+    ShowOnline(1, SampleImageV1(), 4);
+    ASSERT_EQ(m_page.m_sheet.GetPageCount(), 2);
+
+    RemovePage();
+    ShowOnline(3, SampleImageV2());
+    ASSERT_EQ(m_page.m_sheet.GetPageCount(), 3);
+    EXPECT_EQ(m_page.m_sheet.GetPage(2), &m_page.m_virtPage);
+    EXPECT_EQ(m_page.m_sheet.GetTabText(2), "Translations");
+    EXPECT_EQ(m_page.m_sheet.GetTabImage(2), 3);
+    EXPECT_EQ(m_page.m_sheet.GetTabImage(0), 2);
+    EXPECT_TRUE(m_page.IsItemVisible(IDC_BRIDGE_DISABLE));
+
+    RemovePage();
+    ShowOnline(1, SampleImageV1(), 4);
+    EXPECT_EQ(m_page.m_sheet.GetPageCount(), 2);
+    EXPECT_FALSE(m_page.IsItemVisible(IDC_BRIDGE_DISABLE));
+}
+
 TEST_F(ConfigPageTest, RecreatedWindowKeepsTheInnerPagesOnce)
 {
     ShowOffline();
