@@ -15,6 +15,9 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+
 #include <memory>
 #include <vector>
 
@@ -124,6 +127,7 @@ protected:
         m_box->Box().SetMemory(memory);
         m_box->OpenCommunicator();
         ShowPage();
+        ASSERT_TRUE(m_boxes.requests().empty()) << m_boxes.texts().front().toStdString();
     }
 
     void ShowOffline()
@@ -144,6 +148,7 @@ protected:
         if (!m_sheet.HasWindow()) {
             ASSERT_TRUE(m_sheet.Create(m_host));
         }
+        m_host.ShowWindow(true);
         m_sheet.SetActivePage(&m_page);
         ASSERT_TRUE(m_page.HasWindow());
     }
@@ -170,7 +175,10 @@ protected:
         return {memory.begin(), memory.begin() + static_cast<std::ptrdiff_t>(size)};
     }
 
-    sim::FastReplyTiming m_fast;
+    // A reply is taken as soon as it is there; a test of a silent box shortens the real wait.
+    void ExpectSilentBox() { m_realPause = std::chrono::milliseconds(1); }
+    std::atomic<std::chrono::milliseconds> m_realPause{std::chrono::milliseconds(50)};
+    sim::ScopedReplyTiming m_timing{75, 1000, [this] { sim::WaitForMessage(m_realPause.load()); }};
     ui::testing::ScriptedMessageBoxes m_boxes;
     ui::testing::ScriptedFileDialogs m_files;
     ui::testing::MemoryProfileStore m_profile;

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFile>
 
+#include <set>
+
 using namespace configtest;
 using namespace res::config;
 
@@ -16,7 +18,20 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QColor kWhite(255, 255, 255);
 
-class ConfigPageTest : public ConfigPageFixture {};
+const std::set<int> kShortImageBlocks{0, 32, 64, 96, 128, 160, 192, 224};
+
+class ConfigPageTest : public ConfigPageFixture {
+protected:
+    // The memory offsets the box was asked for with the command (a resent request counts once).
+    std::set<int> BlockOffsets(uint8_t command)
+    {
+        std::set<int> offsets;
+        for (const auto& request : m_box->Box().Requests())
+            if (request.size() > SYSEX_PARAM_POS + 1 && request[SYSEX_CMD_POS] == command)
+                offsets.insert(request[SYSEX_PARAM_POS] | (request[SYSEX_PARAM_POS + 1] << 4));
+        return offsets;
+    }
+};
 
 TEST_F(ConfigPageTest, ReadAtStartFillsEveryControlAndStartsSteady)
 {
@@ -103,6 +118,7 @@ TEST_F(ConfigPageTest, FailedWriteKeepsBlinking)
 {
     ShowOnline(3, SampleImageV2());
     ui::testing::chooseComboEntry(m_page, IDC_MODE, 1);
+    ExpectSilentBox();
     m_box->Box().AddFault({.fault = sim::Fault::NoReply, .command = CMD_WRITE_MEMORY, .times = -1});
 
     ui::testing::click(m_page, IDC_WRITE);
@@ -125,14 +141,19 @@ TEST_F(ConfigPageTest, FailedReadReportsAndBlinks)
     EXPECT_TRUE(std::equal(image.begin(), image.begin() + 96, SampleImageV2().begin()));
     EXPECT_TRUE(std::all_of(image.begin() + 96, image.end(), [](uint8_t b) { return b == 0; }));
     EXPECT_EQ(ImageOf(g_deviceSettingsV2), SampleImageV2());
+    // The indicator went on ticking during the read, so either colour may come first.
     m_page.OnTimer(1);
-    EXPECT_EQ(WriteFace(), kRed);
+    const QColor first = WriteFace();
+    EXPECT_TRUE(first == kRed || first == kWhite);
+    m_page.OnTimer(1);
+    EXPECT_EQ(WriteFace(), first == kRed ? kWhite : kRed);
 }
 
 TEST_F(ConfigPageTest, FailedFirstReadStillStartsSteady)
 {
     ResetGlobals(3, 0, false);
     m_box = std::make_unique<sim::LoopbackBox>();
+    ExpectSilentBox();
     m_box->Box().AddFault({.fault = sim::Fault::NoReply, .command = CMD_READ_MEMORY, .times = -1});
     m_box->OpenCommunicator();
     ShowPage();
@@ -328,7 +349,7 @@ TEST_F(ConfigPageTest, VersionOneBoxShowsTwoTabsAndUsesTheShortImage)
 {
     ShowOnline(1, SampleImageV1(), 4);
 
-    EXPECT_EQ(m_box->Box().RequestCount(CMD_READ_MEMORY), 8u);
+    EXPECT_EQ(BlockOffsets(CMD_READ_MEMORY), kShortImageBlocks);
     EXPECT_EQ(ImageOf(g_settingsV1), SampleImageV1());
     EXPECT_EQ(ImageOf(g_deviceSettingsV1), SampleImageV1());
     EXPECT_EQ(m_page.m_sheet.GetPageCount(), 2);
@@ -340,7 +361,7 @@ TEST_F(ConfigPageTest, VersionOneBoxShowsTwoTabsAndUsesTheShortImage)
     m_page.OnTimer(1);
     EXPECT_EQ(WriteFace(), kRed);
     ui::testing::click(m_page, IDC_WRITE);
-    EXPECT_EQ(m_box->Box().RequestCount(CMD_WRITE_MEMORY), 8u);
+    EXPECT_EQ(BlockOffsets(CMD_WRITE_MEMORY), kShortImageBlocks);
     EXPECT_EQ(BoxMemory(242), ImageOf(g_settingsV1));
     m_page.OnTimer(1);
     EXPECT_FALSE(WriteFace().isValid());

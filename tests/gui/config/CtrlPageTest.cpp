@@ -101,7 +101,9 @@ TEST_P(CalibrationTest, ReadsTheJacksInputsAndSetsTheHeel)
 
     ui::testing::click(page, IDC_CALIBRATE);
 
-    EXPECT_EQ(AnalogChannelsRead(), (std::vector<int>{2 * c.jack, 2 * c.jack + 1}));
+    std::vector<int> channels = AnalogChannelsRead();
+    channels.erase(std::unique(channels.begin(), channels.end()), channels.end()); // resent requests
+    EXPECT_EQ(channels, (std::vector<int>{2 * c.jack, 2 * c.jack + 1}));
     ASSERT_GE(m_boxes.requests().size(), 1u);
     EXPECT_EQ(m_boxes.requests()[0].text, kCalibrateText);
     EXPECT_EQ(m_boxes.requests()[0].buttons, ui::Buttons::OkCancel);
@@ -125,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Readings, CalibrationTest,
 TEST_F(CtrlPageTest, FailedFirstReadSaysFailedWithoutTheSecond)
 {
     ShowOnline(3, SampleImageV2());
+    ExpectSilentBox();
     m_box->Box().AddFault({.fault = sim::Fault::NoReply, .command = CMD_READ_ANALOG, .times = -1});
     CPropPageCtrl& page = CtrlPage(0);
     m_boxes.Answer(ui::IDOK);
