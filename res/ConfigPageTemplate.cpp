@@ -2,8 +2,19 @@
 
 namespace res {
 
+namespace {
+
 using ui::ControlKind;
-using namespace config;
+using namespace res::config;
+
+ui::ControlTemplate Item(int id, ControlKind kind, const char* text, int x, int y, int cx, int cy,
+                         unsigned style = 0) {
+    return {.id = id, .kind = kind, .text = text, .x = x, .y = y, .cx = cx, .cy = cy, .style = style};
+}
+
+constexpr int kNone = ui::IDC_STATIC;
+
+} // namespace
 
 const ui::DialogTemplate& ConfigPageTemplate() {
     static const ui::DialogTemplate t{
@@ -12,95 +23,27 @@ const ui::DialogTemplate& ConfigPageTemplate() {
         .cx = 457,
         .cy = 303,
         .controls = {
-            {.id = IDC_OPEN,
-             .kind = ControlKind::PushButton,
-             .text = "Open...",
-             .x = 0,
-             .y = 0,
-             .cx = 50,
-             .cy = 14},
-            {.id = IDC_SAVEAS,
-             .kind = ControlKind::PushButton,
-             .text = "Save As...",
-             .x = 50,
-             .y = 0,
-             .cx = 50,
-             .cy = 14},
-            {.id = IDC_READ,
-             .kind = ControlKind::PushButton,
-             .text = "ZERB-20 Read",
-             .x = 115,
-             .y = 0,
-             .cx = 60,
-             .cy = 14},
-            {.id = IDC_WRITE,
-             .kind = ControlKind::PushButton,
-             .text = "ZERB-20 Write",
-             .x = 175,
-             .y = 0,
-             .cx = 60,
-             .cy = 14},
-            {.id = IDC_RESET,
-             .kind = ControlKind::PushButton,
-             .text = "ZERB-20 Reset...",
-             .x = 235,
-             .y = 0,
-             .cx = 65,
-             .cy = 14},
-            {.kind = ControlKind::Static, .text = "Upper Mode:", .x = 5, .y = 20, .cx = 42, .cy = 8},
-            {.id = IDC_MODE, .kind = ControlKind::ComboList, .x = 5, .y = 30, .cx = 155, .cy = 30},
-            {.id = IDC_MERGE,
-             .kind = ControlKind::CheckBox,
-             .text = "Enable 5-PIN MIDI THRU (Merge)",
-             .x = 5,
-             .y = 50,
-             .cx = 122,
-             .cy = 10},
-            {.id = IDC_BRIDGE_LABEL,
-             .kind = ControlKind::Static,
-             .text = "MIDI Bridge listening Channel:",
-             .x = 190,
-             .y = 20,
-             .cx = 110,
-             .cy = 8},
-            {.id = IDC_UPPER_LABEL,
-             .kind = ControlKind::Static,
-             .text = "Upper USB",
-             .x = 190,
-             .y = 33,
-             .cx = 40,
-             .cy = 8},
-            {.id = IDC_CHNL_UPR, .kind = ControlKind::ComboList, .x = 235, .y = 30, .cx = 50, .cy = 150},
-            {.id = IDC_LOWER_LABEL,
-             .kind = ControlKind::Static,
-             .text = "Lower USB",
-             .x = 190,
-             .y = 48,
-             .cx = 40,
-             .cy = 8},
-            {.id = IDC_CHNL_LWR, .kind = ControlKind::ComboList, .x = 235, .y = 45, .cx = 50, .cy = 150},
-            {.kind = ControlKind::Static,
-             .text = "A 'MIDI bridge' is a software allowing simple CC# control of a complex device.\r\n"
-                     "The supported device may vary depending on what firmware is loaded (Mustang V2, Katana "
-                     "etc.)",
-             .x = 310,
-             .y = 5,
-             .cx = 140,
-             .cy = 45},
-            {.id = IDC_BRIDGE_DISABLE,
-             .kind = ControlKind::CheckBox,
-             .text = "Disable all bridges/pass through",
-             .x = 310,
-             .y = 50,
-             .cx = 117,
-             .cy = 10},
-            {.id = IDC_SHEET_PLACE,
-             .kind = ControlKind::StaticFrame,
-             .x = 5,
-             .y = 65,
-             .cx = 65,
-             .cy = 45,
-             .style = ui::Style::Hidden},
+            Item(IDC_OPEN, ControlKind::PushButton, "Open...", 0, 0, 50, 14),
+            Item(IDC_SAVEAS, ControlKind::PushButton, "Save As...", 50, 0, 50, 14),
+            Item(IDC_READ, ControlKind::PushButton, "ZERB-20 Read", 115, 0, 60, 14),
+            Item(IDC_WRITE, ControlKind::PushButton, "ZERB-20 Write", 175, 0, 60, 14),
+            Item(IDC_RESET, ControlKind::PushButton, "ZERB-20 Reset...", 235, 0, 65, 14),
+            Item(kNone, ControlKind::Static, "Upper Mode:", 5, 20, 42, 8),
+            Item(IDC_MODE, ControlKind::ComboList, "", 5, 30, 155, 30),
+            Item(IDC_MERGE, ControlKind::CheckBox, "Enable 5-PIN MIDI THRU (Merge)", 5, 50, 122, 10),
+            Item(IDC_BRIDGE_LABEL, ControlKind::Static, "MIDI Bridge listening Channel:", 190, 20, 110, 8),
+            Item(IDC_UPPER_LABEL, ControlKind::Static, "Upper USB", 190, 33, 40, 8),
+            Item(IDC_CHNL_UPR, ControlKind::ComboList, "", 235, 30, 50, 150),
+            Item(IDC_LOWER_LABEL, ControlKind::Static, "Lower USB", 190, 48, 40, 8),
+            Item(IDC_CHNL_LWR, ControlKind::ComboList, "", 235, 45, 50, 150),
+            Item(kNone, ControlKind::Static,
+                 "A 'MIDI bridge' is a software allowing simple CC# control of a complex device.\r\n"
+                 "The supported device may vary depending on what firmware is loaded (Mustang V2, Katana "
+                 "etc.)",
+                 310, 5, 140, 45),
+            Item(IDC_BRIDGE_DISABLE, ControlKind::CheckBox, "Disable all bridges/pass through", 310, 50, 117,
+                 10),
+            Item(IDC_SHEET_PLACE, ControlKind::StaticFrame, "", 5, 65, 65, 45, ui::Style::Hidden),
         }};
     return t;
 }

@@ -4,9 +4,28 @@
 
 namespace res {
 
-using ui::ControlKind;
-using namespace ctrl;
+namespace {
 
+using ui::ControlKind;
+using namespace res::ctrl;
+
+ui::ControlTemplate Item(int id, ControlKind kind, const char* text, int x, int y, int cx, int cy,
+                         unsigned style = 0) {
+    return {.id = id, .kind = kind, .text = text, .x = x, .y = y, .cx = cx, .cy = cy, .style = style};
+}
+
+constexpr int kNone = ui::IDC_STATIC;
+
+ui::ControlTemplate PedalPicture() {
+    ui::ControlTemplate icon = Item(kNone, ControlKind::Icon, "", 5, 10, 20, 20);
+    icon.picture = PedalIcon;
+    return icon;
+}
+
+} // namespace
+
+// The footswitch frame is shorter than its first design (180): it ends above the bottom of the
+// config page's inner sheet, whose tabs with their images take more height than plain tabs.
 const ui::DialogTemplate& CtrlPageTemplate() {
     static const ui::DialogTemplate t{
         .id = IDD_CTRL_PAGE,
@@ -14,75 +33,27 @@ const ui::DialogTemplate& CtrlPageTemplate() {
         .cx = 452,
         .cy = 243,
         .controls = {
-            {.id = IDC_PEDAL_GROUP,
-             .kind = ControlKind::GroupBox,
-             .text = "Expression Pedal:",
-             .x = 0,
-             .y = 0,
-             .cx = 335,
-             .cy = 55},
-            {.kind = ControlKind::Icon, .x = 5, .y = 10, .cx = 20, .cy = 20, .picture = PedalIcon},
-            {.kind = ControlKind::Static, .text = "MIDI Channel:", .x = 40, .y = 13, .cx = 47, .cy = 8},
-            {.id = IDC_CHANNEL, .kind = ControlKind::ComboList, .x = 95, .y = 10, .cx = 35, .cy = 165},
-            {.kind = ControlKind::Static, .text = "CC (Control) #:", .x = 155, .y = 13, .cx = 51, .cy = 8},
-            {.id = IDC_CC, .kind = ControlKind::ComboList, .x = 215, .y = 10, .cx = 50, .cy = 165},
-            {.kind = ControlKind::Static,
-             .text = "(Shared with Footswitch channel)",
-             .x = 40,
-             .y = 25,
-             .cx = 110,
-             .cy = 8},
-            {.id = IDC_SWITCH_GROUP,
-             .kind = ControlKind::GroupBox,
-             .text = "Dual Footswitch:",
-             .x = 0,
-             .y = 60,
-             .cx = 335,
-             .cy = 180},
-            {.id = IDC_SHEET_PLACE,
-             .kind = ControlKind::StaticFrame,
-             .x = 10,
-             .y = 76,
-             .cx = 110,
-             .cy = 80,
-             .style = ui::Style::Hidden},
-            {.id = IDC_CURVE, .kind = ControlKind::ComboList, .x = 215, .y = 25, .cx = 85, .cy = 30},
-            {.id = IDC_CURVE_LABEL,
-             .kind = ControlKind::Static,
-             .text = "Curve:",
-             .x = 155,
-             .y = 28,
-             .cx = 23,
-             .cy = 8},
-            {.id = IDC_HEEL, .kind = ControlKind::ComboList, .x = 215, .y = 40, .cx = 50, .cy = 30},
-            {.id = IDC_HEEL_LABEL,
-             .kind = ControlKind::Static,
-             .text = "Heel calibration:",
-             .x = 155,
-             .y = 43,
-             .cx = 52,
-             .cy = 8},
-            {.id = IDC_CALIBRATE,
-             .kind = ControlKind::PushButton,
-             .text = "<< Calibrate...",
-             .x = 270,
-             .y = 40,
-             .cx = 55,
-             .cy = 14},
-            {.kind = ControlKind::Static,
-             .text =
+            Item(IDC_PEDAL_GROUP, ControlKind::GroupBox, "Expression Pedal:", 0, 0, 335, 55),
+            PedalPicture(),
+            Item(kNone, ControlKind::Static, "MIDI Channel:", 40, 13, 47, 8),
+            Item(IDC_CHANNEL, ControlKind::ComboList, "", 95, 10, 35, 165),
+            Item(kNone, ControlKind::Static, "CC (Control) #:", 155, 13, 51, 8),
+            Item(IDC_CC, ControlKind::ComboList, "", 215, 10, 50, 165),
+            Item(kNone, ControlKind::Static, "(Shared with Footswitch channel)", 40, 25, 110, 8),
+            Item(IDC_SWITCH_GROUP, ControlKind::GroupBox, "Dual Footswitch:", 0, 60, 335, 152),
+            Item(IDC_SHEET_PLACE, ControlKind::StaticFrame, "", 10, 76, 110, 80, ui::Style::Hidden),
+            Item(IDC_CURVE, ControlKind::ComboList, "", 215, 25, 85, 30),
+            Item(IDC_CURVE_LABEL, ControlKind::Static, "Curve:", 155, 28, 23, 8),
+            Item(IDC_HEEL, ControlKind::ComboList, "", 215, 40, 50, 30),
+            Item(IDC_HEEL_LABEL, ControlKind::Static, "Heel calibration:", 155, 43, 52, 8),
+            Item(IDC_CALIBRATE, ControlKind::PushButton, "<< Calibrate...", 270, 40, 55, 14),
+            Item(kNone, ControlKind::Static,
                  "These settings will be used if a EV-5 pedal (or compatible) is connected to the CTRL jack",
-             .x = 340,
-             .y = 5,
-             .cx = 110,
-             .cy = 50},
-            {.kind = ControlKind::Static,
-             .text = "These settings will be used if a FS-6 or FS-7 pedal (or compatible) is connected to "
-                     "the CTRL jack",
-             .x = 340,
-             .y = 65,
-             .cx = 110,
-             .cy = 50},
+                 340, 5, 110, 50),
+            Item(kNone, ControlKind::Static,
+                 "These settings will be used if a FS-6 or FS-7 pedal (or compatible) is connected to the "
+                 "CTRL jack",
+                 340, 65, 110, 50),
         }};
     return t;
 }

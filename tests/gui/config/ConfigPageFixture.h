@@ -26,16 +26,14 @@ namespace configtest {
 inline const QString kMainCaption = "ZERB-20 Assistant V3.00";
 
 // The main window's part in these tests: a caption and a sheet that holds the config page.
-inline const ui::DialogTemplate& HostTemplate()
-{
+inline const ui::DialogTemplate& HostTemplate() {
     static const ui::DialogTemplate t{
         .id = 9000, .caption = kMainCaption, .cx = 472, .cy = 348, .controls = {}};
     return t;
 }
 
 // A version-2 image whose every general and pedal field differs from the defaults.
-inline std::vector<uint8_t> SampleImageV2()
-{
+inline std::vector<uint8_t> SampleImageV2() {
     EEPROM_DATA_V2 sample;
     sample.SetDefaults();
     sample.SetMergeFlag(1);
@@ -54,8 +52,7 @@ inline std::vector<uint8_t> SampleImageV2()
     return {sample.GetImage(), sample.GetImage() + sample.GetImageSize()};
 }
 
-inline std::vector<uint8_t> SampleImageV1()
-{
+inline std::vector<uint8_t> SampleImageV1() {
     EEPROM_DATA_V1 sample;
     sample.SetDefaults();
     sample.SetMergeFlag(1);
@@ -68,33 +65,28 @@ inline std::vector<uint8_t> SampleImageV1()
     return {sample.GetImage(), sample.GetImage() + sample.GetImageSize()};
 }
 
-inline std::vector<uint8_t> ImageOf(EEBASE& settings)
-{
+inline std::vector<uint8_t> ImageOf(EEBASE& settings) {
     return {settings.GetImage(), settings.GetImage() + settings.GetImageSize()};
 }
 
 // The selection index a drop-down list shows; -1 without a selection or without the control.
-inline int Selection(ui::Window& window, int id)
-{
+inline int Selection(ui::Window& window, int id) {
     auto* combo = qobject_cast<QComboBox*>(window.GetDlgItem(id));
     return combo ? combo->currentIndex() : -2;
 }
 
-inline int EntryCount(ui::Window& window, int id)
-{
+inline int EntryCount(ui::Window& window, int id) {
     auto* combo = qobject_cast<QComboBox*>(window.GetDlgItem(id));
     return combo ? combo->count() : -1;
 }
 
-inline QString EntryText(ui::Window& window, int id, int index)
-{
+inline QString EntryText(ui::Window& window, int id, int index) {
     auto* combo = qobject_cast<QComboBox*>(window.GetDlgItem(id));
     return combo ? combo->itemText(index) : QString();
 }
 
 // The program's global state as at start-up, with the box's version bytes of the test.
-inline void ResetGlobals(uint8_t fwMajor, uint8_t fwMinor, bool offline)
-{
+inline void ResetGlobals(uint8_t fwMajor, uint8_t fwMinor, bool offline) {
     theApp.m_fwMajor = fwMajor;
     theApp.m_fwMinor = fwMinor;
     theApp.m_blMajor = 0;
@@ -111,16 +103,14 @@ inline void ResetGlobals(uint8_t fwMajor, uint8_t fwMinor, bool offline)
 // dialogs and profile, and (on-line) a simulated box on the loopback backend.
 class ConfigPageFixture : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         m_sheet.DestroyWindow();
         m_host.DestroyWindow();
         ui::setMainWindow(nullptr);
     }
 
     // Connects to a box with the given firmware, presets its memory, and shows the page.
-    void ShowOnline(uint8_t fwMajor, const std::vector<uint8_t>& memory, uint8_t fwMinor = 0)
-    {
+    void ShowOnline(uint8_t fwMajor, const std::vector<uint8_t>& memory, uint8_t fwMinor = 0) {
         ResetGlobals(fwMajor, fwMinor, false);
         m_box.reset();
         m_box = std::make_unique<sim::LoopbackBox>(sim::BoxConfig{.fwMajor = fwMajor, .fwMinor = fwMinor});
@@ -130,14 +120,12 @@ protected:
         ASSERT_TRUE(m_boxes.requests().empty()) << m_boxes.texts().front().toStdString();
     }
 
-    void ShowOffline()
-    {
+    void ShowOffline() {
         ResetGlobals(2, 1, true);
         ShowPage();
     }
 
-    void ShowPage()
-    {
+    void ShowPage() {
         ui::setMainWindow(&m_host);
         if (!m_host.HasWindow()) {
             ASSERT_TRUE(m_host.Create());
@@ -156,21 +144,18 @@ protected:
     // The main dialog's removal of the page (disconnect, leaving off-line mode).
     void RemovePage() { m_sheet.RemovePage(&m_page); }
 
-    CPropPageCtrl& CtrlPage(int index)
-    {
+    CPropPageCtrl& CtrlPage(int index) {
         m_page.m_sheet.SetActivePage(index);
         return m_page.m_ctrlPage[index];
     }
 
-    QColor WriteFace()
-    {
+    QColor WriteFace() {
         ui::Button write;
         write.Attach(m_page.GetDlgItem(1111));
         return write.GetFaceColor();
     }
 
-    std::vector<uint8_t> BoxMemory(size_t size)
-    {
+    std::vector<uint8_t> BoxMemory(size_t size) {
         const auto memory = m_box->Box().Memory();
         return {memory.begin(), memory.begin() + static_cast<std::ptrdiff_t>(size)};
     }

@@ -9,16 +9,14 @@ namespace {
 // Pictures of the pages for looking at them: set ZERB_SHOT_DIR to a folder to get them.
 class ConfigPageShots : public ConfigPageFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_shotDir = qEnvironmentVariable("ZERB_SHOT_DIR");
         if (m_shotDir.isEmpty())
             GTEST_SKIP() << "ZERB_SHOT_DIR is not set";
         QDir().mkpath(m_shotDir);
     }
 
-    void Shoot(const QString& name)
-    {
+    void Shoot(const QString& name) {
         m_host.ShowWindow(true);
         m_host.widget()->resize(m_host.widget()->sizeHint().expandedTo(m_sheet.widget()->size()));
         EXPECT_TRUE(ui::testing::saveScreenshot(m_host.widget(), m_shotDir + "/" + name + ".png"));
@@ -27,8 +25,7 @@ protected:
     QString m_shotDir;
 };
 
-TEST_F(ConfigPageShots, Online)
-{
+TEST_F(ConfigPageShots, Online) {
     ShowOnline(3, SampleImageV2());
     Shoot("config-online");
     CtrlPage(1);
@@ -37,16 +34,14 @@ TEST_F(ConfigPageShots, Online)
     Shoot("ctrl1-online");
 }
 
-TEST_F(ConfigPageShots, Offline)
-{
+TEST_F(ConfigPageShots, Offline) {
     ShowOffline();
     Shoot("config-offline");
     m_page.m_sheet.SetActivePage(2);
     Shoot("translations-offline");
 }
 
-TEST_F(ConfigPageShots, VersionOne)
-{
+TEST_F(ConfigPageShots, VersionOne) {
     ShowOnline(1, SampleImageV1(), 4);
     Shoot("config-v1");
 }

@@ -23,8 +23,7 @@ const std::set<int> kShortImageBlocks{0, 32, 64, 96, 128, 160, 192, 224};
 class ConfigPageTest : public ConfigPageFixture {
 protected:
     // The memory offsets the box was asked for with the command (a resent request counts once).
-    std::set<int> BlockOffsets(uint8_t command)
-    {
+    std::set<int> BlockOffsets(uint8_t command) {
         std::set<int> offsets;
         for (const auto& request : m_box->Box().Requests())
             if (request.size() > SYSEX_PARAM_POS + 1 && request[SYSEX_CMD_POS] == command)
@@ -33,8 +32,7 @@ protected:
     }
 };
 
-TEST_F(ConfigPageTest, ReadAtStartFillsEveryControlAndStartsSteady)
-{
+TEST_F(ConfigPageTest, ReadAtStartFillsEveryControlAndStartsSteady) {
     ShowOnline(3, SampleImageV2());
 
     EXPECT_EQ(ImageOf(g_settingsV2), SampleImageV2());
@@ -65,8 +63,7 @@ TEST_F(ConfigPageTest, ReadAtStartFillsEveryControlAndStartsSteady)
     EXPECT_TRUE(m_boxes.requests().empty());
 }
 
-TEST_F(ConfigPageTest, ReadButtonBringsTheBoxImageBack)
-{
+TEST_F(ConfigPageTest, ReadButtonBringsTheBoxImageBack) {
     ShowOnline(3, SampleImageV2());
     g_settingsV2.SetZerbMode(0);
     m_page.UpdateData(false);
@@ -78,8 +75,7 @@ TEST_F(ConfigPageTest, ReadButtonBringsTheBoxImageBack)
     EXPECT_EQ(ImageOf(g_settingsV2), SampleImageV2());
 }
 
-TEST_F(ConfigPageTest, ChangeBlinksWriteRedAndWhiteUntilWritten)
-{
+TEST_F(ConfigPageTest, ChangeBlinksWriteRedAndWhiteUntilWritten) {
     ShowOnline(3, SampleImageV2());
 
     ui::testing::chooseComboEntry(m_page, IDC_MODE, 0);
@@ -101,8 +97,7 @@ TEST_F(ConfigPageTest, ChangeBlinksWriteRedAndWhiteUntilWritten)
     EXPECT_TRUE(m_boxes.requests().empty());
 }
 
-TEST_F(ConfigPageTest, ListChoicesStoreTheirIndexes)
-{
+TEST_F(ConfigPageTest, ListChoicesStoreTheirIndexes) {
     ShowOnline(3, SampleImageV2());
 
     ui::testing::chooseComboEntry(m_page, IDC_CHNL_UPR, 15);
@@ -114,8 +109,7 @@ TEST_F(ConfigPageTest, ListChoicesStoreTheirIndexes)
     EXPECT_EQ(g_settingsV2.GetMergeFlag(), 0);
 }
 
-TEST_F(ConfigPageTest, FailedWriteKeepsBlinking)
-{
+TEST_F(ConfigPageTest, FailedWriteKeepsBlinking) {
     ShowOnline(3, SampleImageV2());
     ui::testing::chooseComboEntry(m_page, IDC_MODE, 1);
     ExpectSilentBox();
@@ -129,10 +123,10 @@ TEST_F(ConfigPageTest, FailedWriteKeepsBlinking)
     EXPECT_EQ(WriteFace(), kRed);
 }
 
-TEST_F(ConfigPageTest, FailedReadReportsAndBlinks)
-{
+TEST_F(ConfigPageTest, FailedReadReportsAndBlinks) {
     ShowOnline(3, SampleImageV2());
-    m_box->Box().AddFault({.fault = sim::Fault::NoReply, .command = CMD_READ_MEMORY, .param = 96, .times = -1});
+    m_box->Box().AddFault(
+        {.fault = sim::Fault::NoReply, .command = CMD_READ_MEMORY, .param = 96, .times = -1});
 
     ui::testing::click(m_page, IDC_READ);
 
@@ -149,8 +143,7 @@ TEST_F(ConfigPageTest, FailedReadReportsAndBlinks)
     EXPECT_EQ(WriteFace(), first == kRed ? kWhite : kRed);
 }
 
-TEST_F(ConfigPageTest, FailedFirstReadStillStartsSteady)
-{
+TEST_F(ConfigPageTest, FailedFirstReadStillStartsSteady) {
     ResetGlobals(3, 0, false);
     m_box = std::make_unique<sim::LoopbackBox>();
     ExpectSilentBox();
@@ -164,8 +157,7 @@ TEST_F(ConfigPageTest, FailedFirstReadStillStartsSteady)
     EXPECT_FALSE(WriteFace().isValid());
 }
 
-TEST_F(ConfigPageTest, ResetAsksThenWritesDefaultsAndDropsTheFileName)
-{
+TEST_F(ConfigPageTest, ResetAsksThenWritesDefaultsAndDropsTheFileName) {
     ShowOnline(3, SampleImageV2());
     const QString file = m_dir.filePath("live.z20");
     ASSERT_TRUE(g_settingsV2.SaveToFile(file.toStdString()));
@@ -198,8 +190,7 @@ TEST_F(ConfigPageTest, ResetAsksThenWritesDefaultsAndDropsTheFileName)
     EXPECT_EQ(m_files.requests().back().initialFile, "");
 }
 
-TEST_F(ConfigPageTest, OpenOnlineBlinksUntilWritten)
-{
+TEST_F(ConfigPageTest, OpenOnlineBlinksUntilWritten) {
     ShowOnline(3, SampleImageV2());
     EEPROM_DATA_V2 other;
     other.SetDefaults();
@@ -227,8 +218,7 @@ TEST_F(ConfigPageTest, OpenOnlineBlinksUntilWritten)
     EXPECT_EQ(BoxMemory(254), ImageOf(g_settingsV2));
 }
 
-TEST_F(ConfigPageTest, OpenOfANonSettingsFileChangesNothing)
-{
+TEST_F(ConfigPageTest, OpenOfANonSettingsFileChangesNothing) {
     ShowOnline(3, SampleImageV2());
     const QString file = m_dir.filePath("notes.z20");
     QFile junk(file);
@@ -245,8 +235,7 @@ TEST_F(ConfigPageTest, OpenOfANonSettingsFileChangesNothing)
     EXPECT_EQ(m_host.GetWindowText(), kMainCaption);
 }
 
-TEST_F(ConfigPageTest, SaveAsWritesTheFileAndRemembersItsFolder)
-{
+TEST_F(ConfigPageTest, SaveAsWritesTheFileAndRemembersItsFolder) {
     ShowOnline(3, SampleImageV2());
     m_profile.WriteProfileString("Settings", "z20dir", "/somewhere/");
     ui::testing::chooseComboEntry(m_page, IDC_MODE, 2);
@@ -271,8 +260,7 @@ TEST_F(ConfigPageTest, SaveAsWritesTheFileAndRemembersItsFolder)
     EXPECT_EQ(WriteFace(), faceBefore);
 }
 
-TEST_F(ConfigPageTest, FailedSaveReportsAndKeepsCaptionAndOldFile)
-{
+TEST_F(ConfigPageTest, FailedSaveReportsAndKeepsCaptionAndOldFile) {
     ShowOnline(3, SampleImageV2());
     const QString file = m_dir.filePath("kept.z20");
     ASSERT_TRUE(g_settingsV2.SaveToFile(file.toStdString()));
@@ -292,8 +280,7 @@ TEST_F(ConfigPageTest, FailedSaveReportsAndKeepsCaptionAndOldFile)
     EXPECT_EQ(loaded.GetZerbMode(), 3);
 }
 
-TEST_F(ConfigPageTest, SaveToAMissingFolderReportsFailure)
-{
+TEST_F(ConfigPageTest, SaveToAMissingFolderReportsFailure) {
     ShowOnline(3, SampleImageV2());
     m_files.Answer(m_dir.filePath("missing/x.z20"));
 
@@ -304,8 +291,7 @@ TEST_F(ConfigPageTest, SaveToAMissingFolderReportsFailure)
     EXPECT_EQ(m_page.m_strFilePath, m_dir.filePath("missing/x.z20").toStdString());
 }
 
-TEST_F(ConfigPageTest, CancelledFileDialogsChangeNothing)
-{
+TEST_F(ConfigPageTest, CancelledFileDialogsChangeNothing) {
     ShowOnline(3, SampleImageV2());
     ui::testing::click(m_page, IDC_OPEN);
     ui::testing::click(m_page, IDC_SAVEAS);
@@ -316,8 +302,7 @@ TEST_F(ConfigPageTest, CancelledFileDialogsChangeNothing)
     EXPECT_EQ(m_host.GetWindowText(), kMainCaption);
 }
 
-TEST_F(ConfigPageTest, OfflineDisablesBoxButtonsAndNeverBlinks)
-{
+TEST_F(ConfigPageTest, OfflineDisablesBoxButtonsAndNeverBlinks) {
     ShowOffline();
 
     for (int id : {IDC_READ, IDC_WRITE, IDC_RESET})
@@ -335,8 +320,7 @@ TEST_F(ConfigPageTest, OfflineDisablesBoxButtonsAndNeverBlinks)
     EXPECT_FALSE(WriteFace().isValid());
 }
 
-TEST_F(ConfigPageTest, BoxButtonsWithClosedLinkSayNotOpened)
-{
+TEST_F(ConfigPageTest, BoxButtonsWithClosedLinkSayNotOpened) {
     ShowOffline();
     for (int id : {IDC_READ, IDC_WRITE, IDC_RESET}) {
         m_page.EnableItem(id, true);
@@ -345,8 +329,7 @@ TEST_F(ConfigPageTest, BoxButtonsWithClosedLinkSayNotOpened)
     EXPECT_EQ(m_boxes.texts(), std::vector<QString>(3, "The MIDI Communicator is not opened"));
 }
 
-TEST_F(ConfigPageTest, VersionOneBoxShowsTwoTabsAndUsesTheShortImage)
-{
+TEST_F(ConfigPageTest, VersionOneBoxShowsTwoTabsAndUsesTheShortImage) {
     ShowOnline(1, SampleImageV1(), 4);
 
     EXPECT_EQ(BlockOffsets(CMD_READ_MEMORY), kShortImageBlocks);
@@ -367,10 +350,10 @@ TEST_F(ConfigPageTest, VersionOneBoxShowsTwoTabsAndUsesTheShortImage)
     EXPECT_FALSE(WriteFace().isValid());
 }
 
-TEST_F(ConfigPageTest, BridgeDisableGatesTheBridgeControls)
-{
+TEST_F(ConfigPageTest, BridgeDisableGatesTheBridgeControls) {
     ShowOnline(3, SampleImageV2());
-    const int bridgeControls[] = {IDC_CHNL_LWR, IDC_CHNL_UPR, IDC_BRIDGE_LABEL, IDC_UPPER_LABEL, IDC_LOWER_LABEL};
+    const int bridgeControls[] = {IDC_CHNL_LWR, IDC_CHNL_UPR, IDC_BRIDGE_LABEL, IDC_UPPER_LABEL,
+                                  IDC_LOWER_LABEL};
     for (int id : bridgeControls)
         EXPECT_TRUE(m_page.IsItemEnabled(id)) << id;
 
@@ -385,8 +368,7 @@ TEST_F(ConfigPageTest, BridgeDisableGatesTheBridgeControls)
         EXPECT_TRUE(m_page.IsItemEnabled(id)) << id;
 }
 
-TEST_F(ConfigPageTest, ReconnectKeepsOneFileNameInTheCaption)
-{
+TEST_F(ConfigPageTest, ReconnectKeepsOneFileNameInTheCaption) {
     ShowOnline(3, SampleImageV2());
     const QString first = m_dir.filePath("first.z20");
     ASSERT_TRUE(g_settingsV2.SaveToFile(first.toStdString()));
@@ -406,8 +388,7 @@ TEST_F(ConfigPageTest, ReconnectKeepsOneFileNameInTheCaption)
     EXPECT_EQ(m_files.requests().back().initialFile, first);
 }
 
-TEST_F(ConfigPageTest, ReconnectingAcrossGenerationsAddsAndRemovesTranslations)
-{
+TEST_F(ConfigPageTest, ReconnectingAcrossGenerationsAddsAndRemovesTranslations) {
     ShowOnline(1, SampleImageV1(), 4);
     ASSERT_EQ(m_page.m_sheet.GetPageCount(), 2);
 
@@ -426,8 +407,7 @@ TEST_F(ConfigPageTest, ReconnectingAcrossGenerationsAddsAndRemovesTranslations)
     EXPECT_FALSE(m_page.IsItemVisible(IDC_BRIDGE_DISABLE));
 }
 
-TEST_F(ConfigPageTest, RecreatedWindowKeepsTheInnerPagesOnce)
-{
+TEST_F(ConfigPageTest, RecreatedWindowKeepsTheInnerPagesOnce) {
     ShowOffline();
     const int pages = m_page.m_sheet.GetPageCount();
     RemovePage();
@@ -436,8 +416,7 @@ TEST_F(ConfigPageTest, RecreatedWindowKeepsTheInnerPagesOnce)
     EXPECT_EQ(m_page.m_sheet.GetTabText(1), "CTRL2");
 }
 
-TEST_F(ConfigPageTest, VanishingBoxDuringReadReportsAndRestoresTheImage)
-{
+TEST_F(ConfigPageTest, VanishingBoxDuringReadReportsAndRestoresTheImage) {
     ShowOnline(3, SampleImageV2());
     g_settingsV2.SetZerbMode(0);
     const auto before = ImageOf(g_settingsV2);
@@ -450,6 +429,26 @@ TEST_F(ConfigPageTest, VanishingBoxDuringReadReportsAndRestoresTheImage)
     EXPECT_EQ(ImageOf(g_settingsV2), before);
     EXPECT_TRUE(m_host.IsWindowEnabled());
     EXPECT_TRUE(m_page.HasTimer(1));
+}
+
+} // namespace
+
+namespace {
+
+class ConfigPageLayout : public ConfigPageFixture {};
+
+TEST_F(ConfigPageLayout, NoTextClippedAndTheJackFramesFitTheConfigPage) {
+    ShowOnline(3, SampleImageV2());
+    EXPECT_EQ(ui::testing::clippedTexts(m_page.widget()), std::vector<QString>{});
+    for (int jack : {0, 1}) {
+        CPropPageCtrl& ctrl = CtrlPage(jack);
+        EXPECT_EQ(ui::testing::clippedTexts(ctrl.widget()), std::vector<QString>{}) << jack;
+        for (int frame : {1004, 1006}) {
+            QWidget* group = ctrl.GetDlgItem(frame);
+            const QPoint bottomRight = group->mapTo(m_page.widget(), group->rect().bottomRight());
+            EXPECT_TRUE(m_page.widget()->rect().contains(bottomRight)) << jack << " " << frame;
+        }
+    }
 }
 
 } // namespace

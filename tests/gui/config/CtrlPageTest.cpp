@@ -16,8 +16,7 @@ const QString kCalibrateText =
 class CtrlPageTest : public ConfigPageFixture {
 protected:
     // The analog channels read, in order.
-    std::vector<int> AnalogChannelsRead()
-    {
+    std::vector<int> AnalogChannelsRead() {
         std::vector<int> channels;
         for (const auto& request : m_box->Box().Requests())
             if (request.size() > SYSEX_PARAM_POS && request[SYSEX_CMD_POS] == CMD_READ_ANALOG)
@@ -26,8 +25,7 @@ protected:
     }
 };
 
-TEST_F(CtrlPageTest, ListsAndTitlesOfEachJack)
-{
+TEST_F(CtrlPageTest, ListsAndTitlesOfEachJack) {
     ShowOnline(3, SampleImageV2());
     for (int jack : {0, 1}) {
         CPropPageCtrl& page = CtrlPage(jack);
@@ -49,8 +47,7 @@ TEST_F(CtrlPageTest, ListsAndTitlesOfEachJack)
     }
 }
 
-TEST_F(CtrlPageTest, ListChoicesGoStraightToTheJacksSettings)
-{
+TEST_F(CtrlPageTest, ListChoicesGoStraightToTheJacksSettings) {
     ShowOnline(3, SampleImageV2());
     CPropPageCtrl& ctrl2 = CtrlPage(1);
 
@@ -68,8 +65,7 @@ TEST_F(CtrlPageTest, ListChoicesGoStraightToTheJacksSettings)
     EXPECT_EQ(WriteFace(), QColor(255, 0, 0));
 }
 
-TEST_F(CtrlPageTest, ConfigReadReloadsTheShownJack)
-{
+TEST_F(CtrlPageTest, ConfigReadReloadsTheShownJack) {
     ShowOnline(3, SampleImageV2());
     CPropPageCtrl& ctrl1 = CtrlPage(0);
     ui::testing::chooseComboEntry(ctrl1, IDC_CC, 1);
@@ -89,8 +85,7 @@ struct CalibrationCase {
 
 class CalibrationTest : public CtrlPageTest, public testing::WithParamInterface<CalibrationCase> {};
 
-TEST_P(CalibrationTest, ReadsTheJacksInputsAndSetsTheHeel)
-{
+TEST_P(CalibrationTest, ReadsTheJacksInputsAndSetsTheHeel) {
     const CalibrationCase c = GetParam();
     ShowOnline(3, SampleImageV2());
     m_box->Box().SetAnalog(static_cast<size_t>(2 * c.jack), c.heel);
@@ -119,13 +114,13 @@ TEST_P(CalibrationTest, ReadsTheJacksInputsAndSetsTheHeel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readings, CalibrationTest,
-                         testing::Values(CalibrationCase{0, 1000, 4000, 32}, CalibrationCase{1, 1000, 4000, 32},
-                                         CalibrationCase{0, 0, 4000, 64}, CalibrationCase{0, 3000, 3000, 0},
-                                         CalibrationCase{1, 2000, 4000, 0}, CalibrationCase{0, 0, 1, -1},
-                                         CalibrationCase{1, 0, 0, -1}, CalibrationCase{0, 0xFFFF, 4000, -1}));
+                         testing::Values(CalibrationCase{0, 1000, 4000, 32},
+                                         CalibrationCase{1, 1000, 4000, 32}, CalibrationCase{0, 0, 4000, 64},
+                                         CalibrationCase{0, 3000, 3000, 0}, CalibrationCase{1, 2000, 4000, 0},
+                                         CalibrationCase{0, 0, 1, -1}, CalibrationCase{1, 0, 0, -1},
+                                         CalibrationCase{0, 0xFFFF, 4000, -1}));
 
-TEST_F(CtrlPageTest, FailedFirstReadSaysFailedWithoutTheSecond)
-{
+TEST_F(CtrlPageTest, FailedFirstReadSaysFailedWithoutTheSecond) {
     ShowOnline(3, SampleImageV2());
     ExpectSilentBox();
     m_box->Box().AddFault({.fault = sim::Fault::NoReply, .command = CMD_READ_ANALOG, .times = -1});
@@ -141,8 +136,7 @@ TEST_F(CtrlPageTest, FailedFirstReadSaysFailedWithoutTheSecond)
     EXPECT_EQ(g_settingsV2.GetExprHeelCalib(0), 40);
 }
 
-TEST_F(CtrlPageTest, CancelledCalibrationReadsNothing)
-{
+TEST_F(CtrlPageTest, CancelledCalibrationReadsNothing) {
     ShowOnline(3, SampleImageV2());
     CPropPageCtrl& page = CtrlPage(0);
     m_boxes.Answer(ui::IDCANCEL);
@@ -153,8 +147,7 @@ TEST_F(CtrlPageTest, CancelledCalibrationReadsNothing)
     EXPECT_EQ(m_boxes.requests().size(), 1u);
 }
 
-TEST_F(CtrlPageTest, CalibrationWithClosedLinkSaysSo)
-{
+TEST_F(CtrlPageTest, CalibrationWithClosedLinkSaysSo) {
     ShowOffline();
     CPropPageCtrl& page = CtrlPage(0);
     EXPECT_FALSE(page.IsItemEnabled(IDC_CALIBRATE));
@@ -168,8 +161,7 @@ TEST_F(CtrlPageTest, CalibrationWithClosedLinkSaysSo)
     EXPECT_EQ(g_settingsV2.GetExprHeelCalib(0), 64);
 }
 
-TEST_F(CtrlPageTest, VersionOneBoxHasNoCurveHeelOrCalibrate)
-{
+TEST_F(CtrlPageTest, VersionOneBoxHasNoCurveHeelOrCalibrate) {
     ShowOnline(1, SampleImageV1(), 4);
     CPropPageCtrl& page = CtrlPage(0);
 
@@ -181,8 +173,7 @@ TEST_F(CtrlPageTest, VersionOneBoxHasNoCurveHeelOrCalibrate)
     EXPECT_EQ(g_settingsV1.GetExprChnl(0), 8);
 }
 
-TEST_F(CtrlPageTest, StoredValueOutsideItsListLeavesNoSelection)
-{
+TEST_F(CtrlPageTest, StoredValueOutsideItsListLeavesNoSelection) {
     ShowOffline();
     g_settingsV2.SetExprCurve(0, 7);
     CPropPageCtrl& page = CtrlPage(0);
