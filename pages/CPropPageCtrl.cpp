@@ -53,7 +53,14 @@ void CPropPageCtrl::DoDataExchange(ui::DataExchange& dx) {
     dx.CBIndex(IDC_HEEL, m_nHeelCalib);
     if (dx.IsSaving())
         ExchangeSettings(true);
-    RefreshFootswitchPages(dx.IsSaving());
+    // A footswitch page that was never shown has no window; it reads the settings when shown.
+    for (CPropPageSwitch& page : m_switchPage) {
+        if (!page.HasWindow())
+            continue;
+        if (dx.IsSaving())
+            page.RefreshFromSettings();
+        page.UpdateData(false);
+    }
     dx.Control(IDC_CHANNEL, m_cbChannel);
     dx.Control(IDC_CC, m_cbCC);
 }
@@ -71,23 +78,25 @@ bool CPropPageCtrl::OnInitDialog() {
     FillList(IDC_CC, ControllerListTexts());
     FillList(IDC_HEEL, HeelCalibListTexts());
 
-    PrepareFootswitchPages();
+    for (int sw : {0, 1}) {
+        m_switchPage[sw].m_nSwitch = sw;
+        m_switchPage[sw].m_nCtrl = m_nCtrl;
+    }
     // The window is created anew on every connect; the sheet object keeps its pages.
     if (m_sheet.GetPageCount() == 0) {
         m_sheet.SetTabImageList(res::TabIcons(), res::kTabImageWidth, kTabImageTransparent);
-        AddFootswitchPages();
+        m_sheet.AddPage(&m_switchPage[0]);
+        m_sheet.AddPage(&m_switchPage[1]);
     }
     m_sheet.Create(*this);
     if (QWidget* place = GetDlgItem(IDC_SHEET_PLACE))
         m_sheet.MoveTo(place->pos() - QPoint(kSheetInset, kSheetInset));
 
     const int jack = m_nCtrl + 1;
-    if (m_sheet.GetPageCount() >= 2) {
-        m_sheet.SetTabText(0, QString::asprintf("FS TIP CTRL%d", jack));
-        m_sheet.SetTabImage(0, kTipTabImage);
-        m_sheet.SetTabText(1, QString::asprintf("FS RING CTRL%d", jack));
-        m_sheet.SetTabImage(1, kRingTabImage);
-    }
+    m_sheet.SetTabText(0, QString::asprintf("FS TIP CTRL%d", jack));
+    m_sheet.SetTabImage(0, kTipTabImage);
+    m_sheet.SetTabText(1, QString::asprintf("FS RING CTRL%d", jack));
+    m_sheet.SetTabImage(1, kRingTabImage);
     SetItemText(IDC_PEDAL_GROUP, QString::asprintf("CTRL%d Expression Pedal:", jack));
     SetItemText(IDC_SWITCH_GROUP, QString::asprintf("CTRL%d Dual Footswitch:", jack));
 
@@ -143,9 +152,3 @@ void CPropPageCtrl::FillList(int id, const std::vector<std::string>& texts) {
     for (const std::string& text : texts)
         list.AddString(QString::fromStdString(text));
 }
-
-void CPropPageCtrl::PrepareFootswitchPages() {}
-
-void CPropPageCtrl::AddFootswitchPages() {}
-
-void CPropPageCtrl::RefreshFootswitchPages(bool) {}

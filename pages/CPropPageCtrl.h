@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/CPropPageSwitch.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/PropertySheet.h"
@@ -24,6 +25,7 @@ public:
     void OnCalibrate();
 
     ui::PropertySheet m_sheet;
+    CPropPageSwitch m_switchPage[2]; // [0] TIP, [1] RING
     int m_nChannel = 0;
     int m_nCC = 0;
     int m_nCtrl = 0; // 0 = CTRL1, 1 = CTRL2; set by the owner before the window is created
@@ -33,10 +35,5 @@ public:
     int m_nHeelCalib = 64;
 
 private:
-    // The footswitch pages of the jack (TIP, RING) in the inner sheet.
-    void PrepareFootswitchPages();
-    void AddFootswitchPages();
-    void RefreshFootswitchPages(bool saving);
-
     void FillList(int id, const std::vector<std::string>& texts);
 };

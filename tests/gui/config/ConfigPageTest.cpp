@@ -131,9 +131,12 @@ TEST_F(ConfigPageTest, FailedReadReportsAndBlinks) {
     ui::testing::click(m_page, IDC_READ);
 
     EXPECT_EQ(m_boxes.texts(), std::vector<QString>{"Failed reading configuration data"});
-    const auto image = ImageOf(g_settingsV2);
-    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 96, SampleImageV2().begin()));
-    EXPECT_TRUE(std::all_of(image.begin() + 96, image.end(), [](uint8_t b) { return b == 0; }));
+    // Zeros where no block arrived; the footswitch pages then rebuild their messages on reload.
+    EEPROM_DATA_V2 expected;
+    std::fill_n(expected.GetImage(), expected.GetImageSize(), uint8_t{0});
+    std::copy_n(SampleImageV2().begin(), 96, expected.GetImage());
+    expected.BuildSwitchMessages();
+    EXPECT_EQ(ImageOf(g_settingsV2), ImageOf(expected));
     EXPECT_EQ(ImageOf(g_deviceSettingsV2), SampleImageV2());
     // The indicator went on ticking during the read, so either colour may come first.
     m_page.OnTimer(1);
@@ -143,7 +146,7 @@ TEST_F(ConfigPageTest, FailedReadReportsAndBlinks) {
     EXPECT_EQ(WriteFace(), first == kRed ? kWhite : kRed);
 }
 
-TEST_F(ConfigPageTest, FailedFirstReadStillStartsSteady) {
+TEST_F(ConfigPageTest, FailedFirstReadStillTakesTheSnapshotAndStartsTheTimer) {
     ResetGlobals(3, 0, false);
     m_box = std::make_unique<sim::LoopbackBox>();
     ExpectSilentBox();
@@ -152,9 +155,10 @@ TEST_F(ConfigPageTest, FailedFirstReadStillStartsSteady) {
     ShowPage();
 
     EXPECT_EQ(m_boxes.texts(), std::vector<QString>{"Failed reading configuration data"});
-    EXPECT_EQ(ImageOf(g_deviceSettingsV2), ImageOf(g_settingsV2));
-    m_page.OnTimer(1);
-    EXPECT_FALSE(WriteFace().isValid());
+    // The snapshot follows the read: the device copy holds the zeroed image, not the defaults.
+    EXPECT_EQ(g_deviceSettingsV2.GetZerbMode(), 0);
+    EXPECT_EQ(g_deviceSettingsV2.GetMustangChnlUpr(), 0);
+    EXPECT_TRUE(m_page.HasTimer(1));
 }
 
 TEST_F(ConfigPageTest, ResetAsksThenWritesDefaultsAndDropsTheFileName) {

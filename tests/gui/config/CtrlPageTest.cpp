@@ -76,6 +76,50 @@ TEST_F(CtrlPageTest, ConfigReadReloadsTheShownJack) {
     EXPECT_EQ(Selection(ctrl1, IDC_CC), 74);
 }
 
+TEST_F(CtrlPageTest, FootswitchTabsAreLabelledForTheJack) {
+    ShowOnline(3, SampleImageV2());
+    for (int jack : {0, 1}) {
+        CPropPageCtrl& page = CtrlPage(jack);
+        const QString n = QString::number(jack + 1);
+        ASSERT_EQ(page.m_sheet.GetPageCount(), 2);
+        EXPECT_EQ(page.m_sheet.GetTabText(0), "FS TIP CTRL" + n);
+        EXPECT_EQ(page.m_sheet.GetTabText(1), "FS RING CTRL" + n);
+        EXPECT_EQ(page.m_sheet.GetTabImage(0), 0);
+        EXPECT_EQ(page.m_sheet.GetTabImage(1), 1);
+        EXPECT_EQ(page.m_switchPage[0].m_nSwitch, 0);
+        EXPECT_EQ(page.m_switchPage[1].m_nSwitch, 1);
+        EXPECT_EQ(page.m_switchPage[0].m_nCtrl, jack);
+        EXPECT_EQ(page.m_switchPage[1].m_nCtrl, jack);
+    }
+}
+
+TEST_F(CtrlPageTest, ChannelChangeShowsAtOnceInTheShownFootswitchPage) {
+    ShowOnline(3, SampleImageV2());
+    CPropPageCtrl& page = CtrlPage(1);
+    ASSERT_TRUE(page.m_switchPage[0].HasWindow());
+    ASSERT_FALSE(page.m_switchPage[1].HasWindow());
+
+    ui::testing::chooseComboEntry(page, IDC_CHANNEL, 12);
+
+    EXPECT_EQ(Selection(page.m_switchPage[0], 1041), 12);
+    page.m_sheet.SetActivePage(1);
+    ASSERT_TRUE(page.m_switchPage[1].HasWindow());
+    EXPECT_EQ(Selection(page.m_switchPage[1], 1041), 12);
+}
+
+TEST_F(CtrlPageTest, RecreatedWindowsKeepTwoFootswitchPages) {
+    ShowOffline();
+    CtrlPage(0);
+    CtrlPage(1);
+    RemovePage();
+    ShowPage();
+    for (int jack : {0, 1}) {
+        CPropPageCtrl& page = CtrlPage(jack);
+        EXPECT_EQ(page.m_sheet.GetPageCount(), 2);
+        EXPECT_EQ(page.m_sheet.GetTabText(1), "FS RING CTRL" + QString::number(jack + 1));
+    }
+}
+
 struct CalibrationCase {
     int jack;
     uint16_t heel;
@@ -175,8 +219,8 @@ TEST_F(CtrlPageTest, VersionOneBoxHasNoCurveHeelOrCalibrate) {
 
 TEST_F(CtrlPageTest, StoredValueOutsideItsListLeavesNoSelection) {
     ShowOffline();
-    g_settingsV2.SetExprCurve(0, 7);
     CPropPageCtrl& page = CtrlPage(0);
+    g_settingsV2.SetExprCurve(0, 7);
     page.UpdateData(false);
     EXPECT_EQ(Selection(page, IDC_CURVE), -1);
 }
