@@ -420,20 +420,55 @@ TEST_F(ConfigPageTest, RecreatedWindowKeepsTheInnerPagesOnce) {
     EXPECT_EQ(m_page.m_sheet.GetTabText(1), "CTRL2");
 }
 
-TEST_F(ConfigPageTest, VanishingBoxDuringReadReportsAndRestoresTheImage) {
+struct VanishCase {
+    int button;
+    uint8_t command;
+};
+
+class VanishingBoxTest : public ConfigPageTest, public testing::WithParamInterface<VanishCase> {};
+
+// A port that disappears mid-transfer raises a device-layer error: its text is shown and the
+// page, the settings and the main window are as they were before the click.
+TEST_P(VanishingBoxTest, ReportsTheErrorAndChangesNothing) {
+    const VanishCase c = GetParam();
     ShowOnline(3, SampleImageV2());
-    g_settingsV2.SetZerbMode(0);
+    const QString file = m_dir.filePath("kept.z20");
+    ASSERT_TRUE(g_settingsV2.SaveToFile(file.toStdString()));
+    m_files.Answer(file);
+    ui::testing::click(m_page, IDC_OPEN);
+    ui::testing::chooseComboEntry(m_page, IDC_MODE, 0);
     const auto before = ImageOf(g_settingsV2);
-    m_box->Box().AddFault({.fault = sim::Fault::VanishPort, .command = CMD_READ_MEMORY, .param = 64});
+    const QString caption = m_host.GetWindowText();
+    m_box->Box().AddFault({.fault = sim::Fault::VanishPort, .command = c.command, .param = 64});
+    m_boxes.Answer(ui::IDYES);
 
-    ui::testing::click(m_page, IDC_READ);
+    ui::testing::click(m_page, c.button);
 
-    ASSERT_EQ(m_boxes.requests().size(), 1u);
-    EXPECT_FALSE(m_boxes.texts()[0].isEmpty());
+    const std::vector<QString> texts = m_boxes.texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_FALSE(texts.back().isEmpty());
+    EXPECT_NE(texts.back(), "Failed reading configuration data");
     EXPECT_EQ(ImageOf(g_settingsV2), before);
+    EXPECT_EQ(ImageOf(g_deviceSettingsV2), SampleImageV2());
+    EXPECT_EQ(Selection(m_page, IDC_MODE), 0);
+    EXPECT_EQ(m_page.m_strFilePath, file.toStdString());
+    EXPECT_EQ(m_host.GetWindowText(), caption);
     EXPECT_TRUE(m_host.IsWindowEnabled());
     EXPECT_TRUE(m_page.HasTimer(1));
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && window != m_host.widget()) << window->windowTitle().toStdString();
+
+    // Closing a link whose port vanished may raise again; that belongs to the disconnect.
+    try {
+        g_communicator.Close();
+    } catch (const std::exception&) {
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Transfers, VanishingBoxTest,
+                         testing::Values(VanishCase{IDC_READ, CMD_READ_MEMORY},
+                                         VanishCase{IDC_WRITE, CMD_WRITE_MEMORY},
+                                         VanishCase{IDC_RESET, CMD_WRITE_MEMORY}));
 
 } // namespace
 
