@@ -6,7 +6,12 @@
 #include "settings/ImageCompare.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <set>
 
@@ -264,24 +269,44 @@ TEST_F(ConfigPageTest, SaveAsWritesTheFileAndRemembersItsFolder) {
     EXPECT_EQ(WriteFace(), faceBefore);
 }
 
+// Files may grow to a few bytes only while it lives, for this user and root alike.
+class SmallFileLimit {
+public:
+    explicit SmallFileLimit(rlim_t bytes) {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit small = m_old;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~SmallFileLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 TEST_F(ConfigPageTest, FailedSaveReportsAndKeepsCaptionAndOldFile) {
     ShowOnline(3, SampleImageV2());
     const QString file = m_dir.filePath("kept.z20");
     ASSERT_TRUE(g_settingsV2.SaveToFile(file.toStdString()));
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     ui::testing::chooseComboEntry(m_page, IDC_MODE, 0);
     m_files.Answer(file);
 
-    ui::testing::click(m_page, IDC_SAVEAS);
+    {
+        SmallFileLimit limit(512);
+        ui::testing::click(m_page, IDC_SAVEAS);
+    }
 
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (m_boxes.requests().empty())
-        GTEST_SKIP() << "the folder stays writable for this user (root)";
     EXPECT_EQ(m_boxes.texts(), std::vector<QString>{"Fail save failed"});
     EXPECT_EQ(m_host.GetWindowText(), kMainCaption);
     EEPROM_DATA_V2 loaded;
     ASSERT_TRUE(loaded.LoadFromFile(file.toStdString()));
     EXPECT_EQ(loaded.GetZerbMode(), 3);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"kept.z20"});
 }
 
 TEST_F(ConfigPageTest, SaveToAMissingFolderReportsFailure) {
