@@ -43,6 +43,10 @@ void OnHostMessage(double, std::vector<unsigned char>* message, void* sim) {
 
 int main(int argc, char** argv) {
     sim::SimOptions options;
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << sim::kSimUsage;
+        return 0;
+    }
     if (auto error = sim::ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
         std::cerr << *error << "\n" << sim::kSimUsage;
         return 2;

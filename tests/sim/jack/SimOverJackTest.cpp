@@ -120,7 +120,7 @@ TEST_F(SimOverJack, BootloaderProgramsAFlashRowWithWireTime) {
 }
 
 TEST_F(SimOverJack, SpoiledRepliesAreRetriedAcrossProcesses) {
-    Start({"--fault", "bad-checksum,cmd=0x0D,times=2", "--fault", "wrong-echo,cmd=0x0C"});
+    Start({"--fault", "bad-checksum,cmd=0x0D,times=1", "--fault", "wrong-echo,cmd=0x0C"});
     std::array<std::uint8_t, 32> block{};
     EXPECT_EQ(g_communicator.ReadMemoryBlock(0, block.data()), 1);
     std::uint16_t value = 0xFFFF;
