@@ -1,0 +1,397 @@
+#include "FirmwarePageFixture.h"
+
+#include "HexText.h"
+#include "app/state/CZERB20App.h"
+#include "link/CMIDICommunicator.h"
+#include "link/NibblePacking.h"
+#include "link/SysExProtocol.h"
+#include "res/FirmwarePage.h"
+
+#include <QEvent>
+#include <QProgressBar>
+
+#include <array>
+
+using namespace HexText;
+
+namespace {
+const std::string kExampleFolderPath = "ZERB-20_V3.00_i_KatMKII_MS3.hex";
+
+uint8_t Pattern(uint32_t i) {
+    return i % 4 == 3 ? 0 : static_cast<uint8_t>(i * 13 + 5);
+}
+// The box keeps a row at twice its program address, so a row starting at an odd image byte
+// lands one byte lower: image bytes 0x2A04 + 4k meet the box's phantom bytes and must be 0.
+uint8_t OddRunPattern(uint32_t i) {
+    return i % 4 == 0 ? 0 : Pattern(i);
+}
+uint8_t Twelve(uint32_t i) {
+    return i % 4 == 3 ? 0 : 0x12;
+}
+
+struct FlashRequest {
+    uint8_t count;
+    uint32_t address;
+};
+
+FlashRequest Params(const std::vector<uint8_t>& request) {
+    return {UnpackByte(&request[SYSEX_PARAM_POS]), UnpackAddress24(&request[SYSEX_PARAM_POS + 2])};
+}
+
+std::array<uint8_t, 256> WrittenRow(const std::vector<uint8_t>& request) {
+    std::array<uint8_t, 256> row{};
+    UnpackBytes(&request[SYSEX_PARAM_POS + 8], row);
+    return row;
+}
+} // namespace
+
+TEST_F(FirmwarePageTest, ActivationShowsOnlyTheVerifyRow) {
+    EXPECT_TRUE(m_page.HasWindow());
+    EXPECT_EQ(m_page.m_strStatus, "");
+    for (int id : {res::IDC_FW_SOURCE_LIST, res::IDC_FW_SOURCE_OTHER, res::IDC_FW_LIST, res::IDC_FW_PATH,
+                   res::IDC_FW_BROWSE, res::IDC_FW_UPGRADE, res::IDC_FW_PROGRESS})
+        EXPECT_FALSE(m_page.IsItemVisible(id)) << id;
+    EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_STATUS));
+    EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_VERIFY));
+    EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_STEPS)) << "no connect yet: the dialog's version is 0.0";
+    Screenshot("firmware-page-start");
+}
+
+TEST_F(FirmwarePageTest, StepsFollowTheMainDialogsBootloaderVersion) {
+    m_dialog.m_blMajor = 1;
+    m_page.OnSetActive();
+    EXPECT_FALSE(m_page.IsItemVisible(res::IDC_FW_STEPS));
+    Verify();
+    EXPECT_FALSE(m_page.IsItemVisible(res::IDC_FW_STEPS));
+    m_dialog.m_blMajor = 0;
+    m_page.UpdateVisibility();
+    EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_STEPS));
+}
+
+TEST_F(FirmwarePageTest, VerifyFindsTheBootloader) {
+    theApp.m_fwMajor = theApp.m_fwMinor = theApp.m_blMajor = theApp.m_blMinor = 9;
+    AddFile("ZERB-20_V3.00_a_MustangV2.hex", "");
+    Verify();
+    EXPECT_EQ(m_page.m_strStatus, "OK - BL V1.2, FW V3.0");
+    EXPECT_EQ(m_page.GetItemText(res::IDC_FW_STATUS), "OK - BL V1.2, FW V3.0");
+    EXPECT_EQ(m_page.m_bVerified, 1);
+    EXPECT_EQ(theApp.m_fwMajor, 3);
+    EXPECT_EQ(theApp.m_fwMinor, 0);
+    EXPECT_EQ(theApp.m_blMajor, 1);
+    EXPECT_EQ(theApp.m_blMinor, 2);
+    EXPECT_EQ(m_dialog.m_blMajor, 0) << "the main dialog's copies are not touched";
+    for (int id : {res::IDC_FW_SOURCE_LIST, res::IDC_FW_SOURCE_OTHER, res::IDC_FW_LIST, res::IDC_FW_UPGRADE,
+                   res::IDC_FW_PROGRESS, res::IDC_FW_UPGRADE_HINT})
+        EXPECT_TRUE(m_page.IsItemVisible(id)) << id;
+    for (int id : {res::IDC_FW_PATH, res::IDC_FW_BROWSE, res::IDC_FW_OTHER_HINT})
+        EXPECT_FALSE(m_page.IsItemVisible(id)) << id;
+    EXPECT_TRUE(Texts().empty());
+    Screenshot("firmware-page-verified");
+}
+
+TEST_F(FirmwarePageTest, VerifyFailures) {
+    // Normal firmware answering.
+    m_box.Box().SetMode(sim::BoxMode::Firmware);
+    Verify();
+    EXPECT_EQ(m_page.m_strStatus, "ERROR: ZERB-20 NOT IN PROGRAMMING MODE!");
+    EXPECT_EQ(m_page.m_bVerified, 0);
+    EXPECT_FALSE(m_page.IsItemVisible(res::IDC_FW_UPGRADE));
+    Screenshot("firmware-page-not-programming-mode");
+
+    // A silent box after a successful Verify: the controls stay, the status refuses Upgrade.
+    m_box.Box().SetMode(sim::BoxMode::Bootloader);
+    Verify();
+    ASSERT_EQ(m_page.m_bVerified, 1);
+    m_box.Box().AddFault({.fault = sim::Fault::NoReply, .times = -1});
+    Verify();
+    EXPECT_EQ(m_page.m_strStatus, "ERROR!");
+    EXPECT_EQ(m_page.m_bVerified, 1);
+    EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_UPGRADE));
+    ui::testing::click(m_page, res::IDC_FW_UPGRADE);
+    ui::testing::click(m_page, res::IDC_FW_BROWSE);
+    EXPECT_EQ(Texts(),
+              (std::vector<QString>{"Please verify the connection!", "Please verify the connection!"}));
+    EXPECT_TRUE(m_files.requests().empty());
+
+    // The link closed.
+    m_boxes.clear();
+    g_communicator.Close();
+    const std::size_t requests = m_box.Box().Requests().size();
+    Verify();
+    EXPECT_EQ(Texts(), std::vector<QString>{"Error: Communication is closed"});
+    EXPECT_EQ(m_page.m_strStatus, "ERROR!");
+    EXPECT_EQ(m_box.Box().Requests().size(), requests);
+}
+
+TEST_F(FirmwarePageTest, ListIsSortedAndAnnotated) {
+    AddFile("ZERB-20_V3.00_a_MustangV2.hex", "");
+    AddFile(kExampleFolderPath, "");
+    AddFile("ZERB-20_V2.2.hex", "");
+    AddFile("custom3.00.hex", "");
+    Verify();
+    EXPECT_EQ(ListEntries(),
+              (std::vector<std::string>{
+                  "custom3.00",
+                  "ZERB-20_V3.00_i_KatMKII_MS3\t(Recommended firmware for Katana MKII.x and Boss MS-3)",
+                  "ZERB-20_V3.00_a_MustangV2\t(Recommended firmware for MustangV2)"}));
+    EXPECT_EQ(m_page.m_firmwareList.GetCurSel(), 0);
+    EXPECT_EQ(m_page.m_strFirmwarePath, (m_folder / "custom3.00.hex").string());
+    ui::testing::chooseListEntry(m_page, res::IDC_FW_LIST, 1);
+    EXPECT_EQ(m_page.m_strFirmwarePath, (m_folder / kExampleFolderPath).string());
+    EXPECT_EQ(m_page.GetItemText(res::IDC_FW_PATH).toStdString(), m_page.m_strFirmwarePath);
+    Screenshot("firmware-page-list");
+}
+
+TEST_F(FirmwarePageTest, OtherFileAndBrowse) {
+    AddFile(kExampleFolderPath, "");
+    Verify();
+    const std::string listPath = m_page.m_strFirmwarePath;
+    ui::testing::click(m_page, res::IDC_FW_SOURCE_OTHER);
+    EXPECT_EQ(m_page.m_nSource, 1);
+    EXPECT_FALSE(m_page.IsItemVisible(res::IDC_FW_LIST));
+    EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_BROWSE));
+    EXPECT_EQ(m_page.GetItemText(res::IDC_FW_PATH).toStdString(), listPath);
+
+    m_files.Answer(std::nullopt);
+    ui::testing::click(m_page, res::IDC_FW_BROWSE);
+    EXPECT_EQ(m_page.m_strFirmwarePath, listPath) << "cancelled";
+    m_files.Answer(QStringLiteral("/elsewhere/new.hex"));
+    ui::testing::click(m_page, res::IDC_FW_BROWSE);
+    EXPECT_EQ(m_page.m_strFirmwarePath, "/elsewhere/new.hex");
+    ASSERT_EQ(m_files.requests().size(), 2u);
+    EXPECT_TRUE(m_files.requests()[0].open);
+    EXPECT_EQ(m_files.requests()[0].filter, "(*.hex)|*.hex||");
+    EXPECT_TRUE(m_files.requests()[0].fileMustExist);
+    Screenshot("firmware-page-other-file");
+
+    ui::testing::click(m_page, res::IDC_FW_SOURCE_LIST);
+    EXPECT_EQ(m_page.m_strFirmwarePath, "/elsewhere/new.hex") << "switching back keeps the browsed path";
+    EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_LIST));
+}
+
+TEST_F(FirmwarePageTest, UpgradePreChecks) {
+    ui::testing::click(m_page, res::IDC_FW_UPGRADE);
+    Verify(); // no firmware files: the path stays empty
+    ui::testing::click(m_page, res::IDC_FW_UPGRADE);
+    m_page.m_strFirmwarePath = (m_folder / "gone.hex").string();
+    ui::testing::click(m_page, res::IDC_FW_UPGRADE);
+    EXPECT_EQ(Texts(), (std::vector<QString>{"Please verify the connection!", "Please load a file!",
+                                             "The file does not exist : [" +
+                                                 QString::fromStdString(m_page.m_strFirmwarePath) + "]"}));
+    EXPECT_TRUE(g_communicator.m_bOpen);
+    EXPECT_EQ(m_dialog.m_connects, 0);
+}
+
+TEST_F(FirmwarePageTest, UpgradeWithTheLinkClosed) {
+    AddFile(kExampleFolderPath, Data(0x2800, {1}) + End());
+    Verify();
+    m_boxes.clear();
+    g_communicator.Close();
+    ui::testing::click(m_page, res::IDC_FW_UPGRADE);
+    EXPECT_EQ(Texts(), std::vector<QString>{"Error: Communicator is closed"});
+    EXPECT_TRUE(m_page.IsItemEnabled(res::IDC_FW_UPGRADE));
+    EXPECT_EQ(m_page.m_strStatus, "OK - BL V1.2, FW V3.0");
+    EXPECT_EQ(m_dialog.m_connects, 0);
+}
+
+TEST_F(FirmwarePageTest, FullImageIsWrittenReadBackAndConfirmed) {
+    std::vector<uint8_t> bootloader(0x2800);
+    for (std::size_t i = 0; i < bootloader.size(); ++i)
+        bootloader[i] = static_cast<uint8_t>(i);
+    m_box.Box().ProgramFlash(0, bootloader);
+    m_boxes.Answer(ui::IDYES);
+    UpgradeWith(FullImage());
+
+    EXPECT_EQ(Texts(), std::vector<QString>{"ZERB-20 Update is completed and OK!\r\nRestart ZERB-20 now?"});
+    const auto erases = RequestsOf(CMD_ERASE_FLASH);
+    ASSERT_FALSE(erases.empty());
+    EXPECT_EQ(AddressesOf(CMD_ERASE_FLASH).size(), 1u);
+    EXPECT_EQ(Params(erases[0]).count, 38);
+    EXPECT_EQ(Params(erases[0]).address, 0x1400u);
+    std::vector<uint32_t> rows;
+    for (uint32_t c = 0; c < 300; ++c)
+        rows.push_back(0x1400 + 128 * c);
+    EXPECT_EQ(AddressesOf(CMD_WRITE_FLASH), rows);
+    EXPECT_EQ(AddressesOf(CMD_READ_FLASH), rows);
+    EXPECT_TRUE(m_box.Box().Verified());
+    for (std::size_t i = 0; i < 0x2800; ++i)
+        ASSERT_EQ(m_box.Box().FlashAt(i), i % 4 == 3 ? 0 : static_cast<uint8_t>(i)) << i;
+    for (uint32_t i = 0x2800; i < 0x153F0; ++i)
+        ASSERT_EQ(m_box.Box().FlashAt(i), FullImageByte(i)) << i;
+    m_box.Drain();
+    EXPECT_EQ(m_box.Box().Restarts(), 1);
+    // The end steps.
+    EXPECT_FALSE(g_communicator.m_bOpen);
+    EXPECT_EQ(m_dialog.m_connects, 1);
+    EXPECT_EQ(m_page.m_strStatus, "");
+    EXPECT_EQ(m_page.GetItemText(res::IDC_FW_STATUS), "");
+    EXPECT_EQ(m_page.m_progress.GetPos(), 0);
+    EXPECT_TRUE(m_page.IsItemEnabled(res::IDC_FW_UPGRADE));
+}
+
+TEST_F(FirmwarePageTest, RunOf2049Bytes) {
+    UpgradeWith(Span(0x2800, 0x2800 + 2049, Pattern) + End());
+    const auto erases = RequestsOf(CMD_ERASE_FLASH);
+    ASSERT_FALSE(erases.empty());
+    EXPECT_EQ(AddressesOf(CMD_ERASE_FLASH).size(), 1u);
+    EXPECT_EQ(Params(erases[0]).count, 2);
+    EXPECT_EQ(AddressesOf(CMD_WRITE_FLASH).size(), 9u);
+    const auto writes = RequestsOf(CMD_WRITE_FLASH);
+    EXPECT_EQ(Params(writes.back()).address, 0x1400u + 8 * 128);
+    const auto last = WrittenRow(writes.back());
+    EXPECT_EQ(last[0], Pattern(0x2800 + 2048));
+    for (std::size_t p = 1; p < 256; ++p)
+        ASSERT_EQ(last[p], 0xFF) << p;
+    EXPECT_EQ(Texts(), std::vector<QString>{"ZERB-20 Update is completed and OK!\r\nRestart ZERB-20 now?"});
+    m_box.Drain();
+    EXPECT_EQ(m_box.Box().Restarts(), 0) << "answered No";
+    EXPECT_FALSE(g_communicator.m_bOpen);
+}
+
+TEST_F(FirmwarePageTest, RunStartingAt0x2A03) {
+    UpgradeWith(Span(0x2A03, 0x2A03 + 600, OddRunPattern) + End());
+    EXPECT_EQ(AddressesOf(CMD_ERASE_FLASH), std::vector<uint32_t>{0x1501});
+    EXPECT_EQ(AddressesOf(CMD_WRITE_FLASH), (std::vector<uint32_t>{0x1501, 0x1581, 0x1601}));
+    const auto writes = RequestsOf(CMD_WRITE_FLASH);
+    // The first row starts with image byte 0x2A03 itself.
+    EXPECT_EQ(WrittenRow(writes[0])[1], OddRunPattern(0x2A04));
+    EXPECT_EQ(WrittenRow(writes[0])[2], OddRunPattern(0x2A05));
+    EXPECT_EQ(Texts(), std::vector<QString>{"ZERB-20 Update is completed and OK!\r\nRestart ZERB-20 now?"});
+}
+
+TEST_F(FirmwarePageTest, WrongBytesInRowsOneAndFive) {
+    // The erase reply waits until stuck cells have been placed in rows 1 and 5.
+    m_timing.reset();
+    bool placed = false;
+    m_timing = std::make_unique<sim::ScopedReplyTiming>(75, 1000, [this, &placed] {
+        if (!placed && m_box.Box().ErasedPages() > 0) {
+            const std::vector<uint8_t> zero{0x00};
+            m_box.Box().ProgramFlash(0x2806, zero);
+            m_box.Box().ProgramFlash(0x2C00, zero);
+            m_box.Box().ProgramFlash(0x2CFE, zero);
+            placed = true;
+            m_box.Simulation().ReleaseHeldReplies();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    m_box.Box().AddFault({.fault = sim::Fault::LateReply, .command = CMD_ERASE_FLASH, .delay = sim::kHeld});
+    UpgradeWith(Span(0x2800, 0x2800 + 8 * 256, Twelve) + End());
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(AddressesOf(CMD_WRITE_FLASH).size(), 8u);
+    EXPECT_EQ(AddressesOf(CMD_READ_FLASH).size(), 8u);
+    EXPECT_EQ(Texts(), (std::vector<QString>{
+                           "ZERB-20 Update FAILED:\r\n"
+                           "Error: Failed verifying flash memory at base adress [1400h]. 1 bytes wrong.\r\n"
+                           "     Adr:[1403h] Wr:[12h] Rd:[0h]\r\n"
+                           "Error: Failed verifying flash memory at base adress [1600h]. 2 bytes wrong.\r\n"
+                           "     Adr:[1600h] Wr:[12h] Rd:[0h]\r\n"
+                           "     Adr:[167fh] Wr:[12h] Rd:[0h]\r\n",
+                           "Verify anyhow?"}));
+    EXPECT_TRUE(RequestsOf(CMD_VERIFY_OK).empty());
+    EXPECT_FALSE(g_communicator.m_bOpen);
+}
+
+TEST_F(FirmwarePageTest, FailedReadBackOfRowThree) {
+    m_box.Box().AddFault(
+        {.fault = sim::Fault::NoReply, .command = CMD_READ_FLASH, .param = 0x1500, .times = 3});
+    m_boxes.Answer(ui::IDOK);
+    m_boxes.Answer(ui::IDYES);
+    m_boxes.Answer(ui::IDNO);
+    UpgradeWith(Span(0x2800, 0x2800 + 6 * 256, Pattern) + End());
+    EXPECT_EQ(AddressesOf(CMD_WRITE_FLASH), (std::vector<uint32_t>{0x1400, 0x1480, 0x1500}));
+    EXPECT_EQ(Texts(), (std::vector<QString>{"ZERB-20 Update FAILED:\r\n"
+                                             "Error: Failed reading from flash memory at adress [1500h]\r\n",
+                                             "Verify anyhow?", "Restart ZERB-20?"}));
+    for (uint32_t i = 0x2800; i < 0x2A00; ++i)
+        ASSERT_EQ(m_box.Box().FlashAt(i), Pattern(i)) << i;
+    EXPECT_EQ(RequestsOf(CMD_VERIFY_OK).size(), 1u) << "Verify anyhow";
+    m_box.Drain();
+    EXPECT_EQ(m_box.Box().Restarts(), 0);
+    EXPECT_FALSE(g_communicator.m_bOpen);
+}
+
+TEST_F(FirmwarePageTest, VerifyOKAnsweredWithAnotherCommand) {
+    m_box.Box().AddFault({.fault = sim::Fault::WrongCommandEcho, .command = CMD_VERIFY_OK});
+    m_boxes.Answer(ui::IDOK);
+    m_boxes.Answer(ui::IDYES);
+    m_boxes.Answer(ui::IDYES);
+    UpgradeWith(Span(0x2800, 0x2900, Pattern) + End());
+    EXPECT_EQ(Texts(), (std::vector<QString>{"ZERB-20 Update FAILED:\r\nError: Sending VerifyOK failed.\r\n",
+                                             "Verify anyhow?", "Restart ZERB-20?"}));
+    EXPECT_EQ(RequestsOf(CMD_VERIFY_OK).size(), 2u);
+    m_box.Drain();
+    EXPECT_EQ(m_box.Box().Restarts(), 1);
+    EXPECT_EQ(RequestsOf(CMD_RESTART).front(),
+              (std::vector<uint8_t>{0xF0, 0x6F, 0x10, 0x02, 0x11, 0x00, 0x00, 0xF7}));
+    EXPECT_FALSE(g_communicator.m_bOpen);
+}
+
+TEST_F(FirmwarePageTest, EveryQuestionAnsweredNo) {
+    m_box.Box().AddFault({.fault = sim::Fault::WrongCommandEcho, .command = CMD_VERIFY_OK});
+    UpgradeWith(Span(0x2800, 0x2900, Pattern) + End());
+    EXPECT_EQ(Texts().size(), 2u);
+    m_box.Drain();
+    EXPECT_EQ(m_box.Box().Restarts(), 0);
+    EXPECT_TRUE(RequestsOf(CMD_RESTART).empty());
+    EXPECT_FALSE(g_communicator.m_bOpen);
+    EXPECT_EQ(m_dialog.m_connects, 1);
+}
+
+TEST_F(FirmwarePageTest, LoadFailureSendsNothing) {
+    AddFile(kExampleFolderPath, Data(0x2800, {1, 2}));
+    Verify();
+    m_boxes.clear();
+    const std::size_t requests = m_box.Box().Requests().size();
+    ui::testing::click(m_page, res::IDC_FW_UPGRADE);
+    EXPECT_EQ(Texts(), std::vector<QString>{"Failure in hex file..."});
+    EXPECT_EQ(m_box.Box().Requests().size(), requests);
+    EXPECT_FALSE(g_communicator.m_bOpen) << "the end steps run after a load failure";
+    EXPECT_EQ(m_page.m_strStatus, "");
+}
+
+TEST_F(FirmwarePageTest, VanishedPortIsReportedAndTheLinkClosed) {
+    m_box.Box().AddFault({.fault = sim::Fault::VanishPort, .command = CMD_WRITE_FLASH, .skip = 1});
+    UpgradeWith(Span(0x2800, 0x2800 + 4 * 256, Pattern) + End());
+    const auto texts = Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_TRUE(texts[0].startsWith("ZERB-20 Update FAILED:\r\n")) << texts[0].toStdString();
+    EXPECT_FALSE(g_communicator.m_bOpen);
+    EXPECT_EQ(m_dialog.m_connects, 1);
+    EXPECT_TRUE(m_page.IsItemEnabled(res::IDC_FW_UPGRADE));
+}
+
+// The update blocks the event loop; the bar must paint each row's position all the same.
+TEST_F(FirmwarePageTest, ProgressBarPaintsDuringTheBlockingUpdate) {
+    auto* bar = qobject_cast<QProgressBar*>(m_page.GetDlgItem(res::IDC_FW_PROGRESS));
+    ASSERT_NE(bar, nullptr);
+    struct PaintRecorder : QObject {
+        std::vector<int> values;
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                values.push_back(static_cast<QProgressBar*>(object)->value());
+            return false;
+        }
+    } recorder;
+    // A picture of the page in the middle of the update, taken while the link waits for a reply.
+    bool pictured = false;
+    m_timing.reset();
+    m_timing = std::make_unique<sim::ScopedReplyTiming>(75, 1000, [&] {
+        if (!pictured && bar->value() == 2) {
+            Screenshot("firmware-page-updating");
+            pictured = true;
+        }
+        sim::WaitForMessage(std::chrono::milliseconds(30));
+    });
+    AddFile(kExampleFolderPath, Span(0x2800, 0x2800 + 5 * 256, Pattern) + End());
+    Verify();
+    bar->installEventFilter(&recorder);
+    ui::testing::click(m_page, res::IDC_FW_UPGRADE);
+    bar->removeEventFilter(&recorder);
+    EXPECT_EQ(bar->maximum(), 5);
+    std::vector<int> distinct;
+    for (int value : recorder.values)
+        if (distinct.empty() || distinct.back() != value)
+            distinct.push_back(value);
+    EXPECT_EQ(distinct, (std::vector<int>{0, 1, 2, 3, 4, 0}));
+    EXPECT_TRUE(pictured);
+}
