@@ -55,6 +55,7 @@ TEST_F(FirmwarePageTest, ActivationShowsOnlyTheVerifyRow) {
     EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_VERIFY));
     EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_STEPS)) << "no connect yet: the dialog's version is 0.0";
     Screenshot("firmware-page-start");
+    EXPECT_EQ(ui::testing::clippedTexts(m_page.widget()), std::vector<QString>{});
 }
 
 TEST_F(FirmwarePageTest, StepsFollowTheMainDialogsBootloaderVersion) {
@@ -87,6 +88,7 @@ TEST_F(FirmwarePageTest, VerifyFindsTheBootloader) {
         EXPECT_FALSE(m_page.IsItemVisible(id)) << id;
     EXPECT_TRUE(Texts().empty());
     Screenshot("firmware-page-verified");
+    EXPECT_EQ(ui::testing::clippedTexts(m_page.widget()), std::vector<QString>{});
 }
 
 TEST_F(FirmwarePageTest, VerifyFailures) {
@@ -97,6 +99,7 @@ TEST_F(FirmwarePageTest, VerifyFailures) {
     EXPECT_EQ(m_page.m_bVerified, 0);
     EXPECT_FALSE(m_page.IsItemVisible(res::IDC_FW_UPGRADE));
     Screenshot("firmware-page-not-programming-mode");
+    EXPECT_EQ(ui::testing::clippedTexts(m_page.widget()), std::vector<QString>{});
 
     // A silent box after a successful Verify: the controls stay, the status refuses Upgrade.
     m_box.Box().SetMode(sim::BoxMode::Bootloader);
@@ -140,6 +143,7 @@ TEST_F(FirmwarePageTest, ListIsSortedAndAnnotated) {
     EXPECT_EQ(m_page.m_strFirmwarePath, (m_folder / kExampleFolderPath).string());
     EXPECT_EQ(m_page.GetItemText(res::IDC_FW_PATH).toStdString(), m_page.m_strFirmwarePath);
     Screenshot("firmware-page-list");
+    EXPECT_EQ(ui::testing::clippedTexts(m_page.widget()), std::vector<QString>{});
 }
 
 TEST_F(FirmwarePageTest, OtherFileAndBrowse) {
@@ -163,6 +167,7 @@ TEST_F(FirmwarePageTest, OtherFileAndBrowse) {
     EXPECT_EQ(m_files.requests()[0].filter, "(*.hex)|*.hex||");
     EXPECT_TRUE(m_files.requests()[0].fileMustExist);
     Screenshot("firmware-page-other-file");
+    EXPECT_EQ(ui::testing::clippedTexts(m_page.widget()), std::vector<QString>{});
 
     ui::testing::click(m_page, res::IDC_FW_SOURCE_LIST);
     EXPECT_EQ(m_page.m_strFirmwarePath, "/elsewhere/new.hex") << "switching back keeps the browsed path";
