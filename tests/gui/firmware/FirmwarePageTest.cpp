@@ -357,9 +357,16 @@ TEST_F(FirmwarePageTest, LoadFailureSendsNothing) {
 TEST_F(FirmwarePageTest, VanishedPortIsReportedAndTheLinkClosed) {
     m_box.Box().AddFault({.fault = sim::Fault::VanishPort, .command = CMD_WRITE_FLASH, .skip = 1});
     UpgradeWith(Span(0x2800, 0x2800 + 4 * 256, Pattern) + End());
+    // The device layer's own text of the failure is the report's one line.
     const auto texts = Texts();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_TRUE(texts[0].startsWith("ZERB-20 Update FAILED:\r\n")) << texts[0].toStdString();
+    ASSERT_EQ(texts.size(), 2u);
+    const QStringList report = texts[0].split("\r\n");
+    ASSERT_EQ(report.size(), 3);
+    EXPECT_EQ(report[0], "ZERB-20 Update FAILED:");
+    EXPECT_FALSE(report[1].isEmpty());
+    EXPECT_FALSE(report[1].startsWith("Error: Failed writing")) << "the exception, not a silent box";
+    EXPECT_EQ(report[2], "");
+    EXPECT_EQ(texts[1], "Verify anyhow?");
     EXPECT_FALSE(g_communicator.m_bOpen);
     EXPECT_EQ(m_dialog.m_connects, 1);
     EXPECT_TRUE(m_page.IsItemEnabled(res::IDC_FW_UPGRADE));
