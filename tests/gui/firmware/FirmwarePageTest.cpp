@@ -359,7 +359,10 @@ TEST_F(FirmwarePageTest, VanishedPortIsReportedAndTheLinkClosed) {
     UpgradeWith(Span(0x2800, 0x2800 + 4 * 256, Pattern) + End());
     // The device layer's own text of the failure is the report's one line.
     const auto texts = Texts();
-    ASSERT_EQ(texts.size(), 2u);
+    // Closing the vanished devices at the end may fail as well; the link reports that itself,
+    // after the update's own boxes.
+    ASSERT_GE(texts.size(), 2u) << testing::PrintToString(texts);
+    ASSERT_LE(texts.size(), 3u) << testing::PrintToString(texts);
     const QStringList report = texts[0].split("\r\n");
     ASSERT_EQ(report.size(), 3);
     EXPECT_EQ(report[0], "ZERB-20 Update FAILED:");
