@@ -2,6 +2,8 @@
 #include "link/CProgressDlg.h"
 #include "link/NibblePacking.h"
 #include "link/SysExProtocol.h"
+#include "midi/MIDIExceptions.h"
+#include "platform/midi/LoopbackBackend.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
 #include "tests/sim/LoopbackBox.h"
@@ -167,6 +169,26 @@ TEST_F(Transfer, FailedWriteStopsAtItsBlockAndEnablesTheOwner) {
     EXPECT_EQ(g_communicator.WriteMemory(image.data(), static_cast<std::uint16_t>(image.size())), 0);
     EXPECT_EQ(Requests(CMD_WRITE_MEMORY).size(), 3u);
     EXPECT_EQ(box.Box().Memory()[63], 0x77);
+    EXPECT_TRUE(MainEnabled());
+    EXPECT_FALSE(ProgressShown());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Transfer, DeviceErrorLeavesTheTransferWithTheOwnerEnabled) {
+    box.Backend().setFailure(platform::midi::MidiOperation::SendLong, platform::midi::MidiResult::DriverError,
+                             1);
+    std::vector<std::uint8_t> image(254, 0xEE);
+    EXPECT_THROW(g_communicator.WriteMemory(image.data(), static_cast<std::uint16_t>(image.size())),
+                 midi::CMIDIOutException);
+    EXPECT_TRUE(MainEnabled());
+    EXPECT_FALSE(ProgressShown());
+    box.Backend().setFailure(platform::midi::MidiOperation::AddInputBuffer,
+                             platform::midi::MidiResult::NoMemory, 1);
+    EXPECT_THROW(g_communicator.ReadMemory(image.data(), static_cast<std::uint16_t>(image.size())),
+                 midi::CMIDIInException);
     EXPECT_TRUE(MainEnabled());
     EXPECT_FALSE(ProgressShown());
 }
