@@ -26,7 +26,7 @@ const ui::DialogTemplate& AboutDialogTemplate() {
              .cx = 155,
              .cy = 8},
             {.kind = ControlKind::Static,
-             .text = QStringLiteral("Free software for Linux, on Qt and RtMidi."),
+             .text = QStringLiteral("Built for Linux with Qt and RtMidi."),
              .x = 40,
              .y = 35,
              .cx = 155,

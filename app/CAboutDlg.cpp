@@ -1,0 +1,5 @@
+#include "app/CAboutDlg.h"
+
+#include "res/AboutDialogTemplate.h"
+
+CAboutDlg::CAboutDlg() : ui::Dialog(res::AboutDialogTemplate()) {}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/ui/Dialog.h"
+
+// The About box.
+class CAboutDlg : public ui::Dialog {
+public:
+    CAboutDlg();
+};

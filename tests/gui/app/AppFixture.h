@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/CDlgConnect.h"
+#include "app/state/CZERB20App.h"
+#include "link/CMIDICommunicator.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/testing/UiTesting.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// Every test starts from the program's start state: versions 2.0, on-line, link closed; message
+// boxes and the profile are scripted, so nothing blocks.
+struct AppFixture : ::testing::Test {
+    ui::testing::ScriptedMessageBoxes boxes;
+    ui::testing::MemoryProfileStore profile;
+
+    void SetUp() override {
+        theApp = CZERB20App();
+        ui::setApplicationName(QStringLiteral("ZERB20"));
+    }
+
+    void TearDown() override {
+        g_communicator.Close();
+        ui::setMainWindow(nullptr);
+        theApp = CZERB20App();
+        CDlgConnect::s_devicePollMilliseconds = 1000;
+    }
+
+    // Saves the window's picture when ZERB_SHOTS names a folder, for a person to look at.
+    static void Shot(QWidget* widget, const char* name) {
+        const QByteArray folder = qgetenv("ZERB_SHOTS");
+        if (!folder.isEmpty())
+            ui::testing::saveScreenshot(widget, QString::fromLocal8Bit(folder) + "/" + name + ".png");
+    }
+};

@@ -1,0 +1,148 @@
+#include "AppFixture.h"
+#include "NamedPortsBackend.h"
+
+#include "app/CDlgConnect.h"
+#include "platform/midi/LoopbackBackend.h"
+#include "platform/midi/MidiService.h"
+#include "res/ConnectDialogIds.h"
+#include "tests/sim/LoopbackBox.h"
+
+#include <QTest>
+
+namespace {
+
+using ConnectDialog = AppFixture;
+
+std::vector<QString> entries(const ui::ComboBox& box) {
+    std::vector<QString> texts;
+    for (int i = 0; i < box.GetCount(); ++i)
+        texts.push_back(box.GetLBText(i));
+    return texts;
+}
+
+TEST_F(ConnectDialog, ListsDevicesInOrderWithTheLastOnesSelected) {
+    auto ports = std::make_shared<NamedPortsBackend>(std::vector<std::string>{"In A", "In B", "In C"},
+                                                     std::vector<std::string>{"Out A", "Out B"});
+    platform::midi::ScopedMidiBackend use(ports);
+    CDlgConnect dialog;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(entries(dialog.m_cbIn), (std::vector<QString>{"In A", "In B", "In C"}));
+    EXPECT_EQ(entries(dialog.m_cbOut), (std::vector<QString>{"Out A", "Out B"}));
+    EXPECT_EQ(dialog.m_cbIn.GetCurSel(), 2);
+    EXPECT_EQ(dialog.m_cbOut.GetCurSel(), 1);
+    EXPECT_EQ(dialog.GetWindowText(), "Connect");
+    dialog.ShowWindow(true);
+    EXPECT_EQ(ui::testing::clippedTexts(dialog.widget()), std::vector<QString>{});
+    Shot(dialog.widget(), "connect");
+}
+
+TEST_F(ConnectDialog, ADeviceListChangeRebuildsBothListsAndDropsTheChoice) {
+    CDlgConnect::s_devicePollMilliseconds = 5;
+    auto ports = std::make_shared<NamedPortsBackend>(std::vector<std::string>{"In A", "In B"},
+                                                     std::vector<std::string>{"Out A", "Out B"});
+    platform::midi::ScopedMidiBackend use(ports);
+    CDlgConnect dialog;
+    ASSERT_TRUE(dialog.Create());
+    ui::testing::chooseComboEntry(dialog, res::connect::IDC_MIDI_IN, 0);
+    ui::testing::chooseComboEntry(dialog, res::connect::IDC_MIDI_OUT, 0);
+    QTest::qWait(30);
+    EXPECT_EQ(dialog.m_cbIn.GetCurSel(), 0) << "an unchanged list keeps the user's choice";
+
+    ports->SetNames({"In A", "In B", "USB MIDI Cable"}, {"Out A", "Out B", "USB MIDI Cable"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.m_cbIn.GetCount() == 3; }, 2000));
+    EXPECT_EQ(dialog.m_cbIn.GetCurSel(), 2);
+    EXPECT_EQ(dialog.m_cbOut.GetCount(), 3);
+    EXPECT_EQ(dialog.m_cbOut.GetCurSel(), 2);
+
+    ports->SetNames({}, {"Out A"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.m_cbIn.GetCount() == 0; }, 2000));
+    EXPECT_EQ(dialog.m_cbIn.GetCurSel(), -1);
+    EXPECT_EQ(dialog.m_cbOut.GetCurSel(), 0);
+}
+
+TEST_F(ConnectDialog, OkWithoutADeviceNamesTheMissingSide) {
+    struct Case {
+        std::vector<std::string> in, out;
+        const char* message;
+    };
+    for (const Case& c : {Case{{}, {"Out"}, "Error: Invalid MIDI IN device selected"},
+                          Case{{"In"}, {}, "Error: Invalid MIDI OUT device selected"}}) {
+        auto ports = std::make_shared<NamedPortsBackend>(c.in, c.out);
+        platform::midi::ScopedMidiBackend use(ports);
+        boxes.clear();
+        CDlgConnect dialog;
+        ASSERT_TRUE(dialog.Create());
+        ui::testing::click(dialog, ui::IDOK);
+        EXPECT_EQ(boxes.texts(), (std::vector<QString>{c.message}));
+        EXPECT_TRUE(dialog.IsWindowVisible() || dialog.HasWindow()) << "the dialog stays";
+        EXPECT_EQ(g_communicator.m_bOpen, 0);
+    }
+}
+
+TEST_F(ConnectDialog, AListingFailureIsShownAndNothingCountsAsConnected) {
+    auto ports =
+        std::make_shared<NamedPortsBackend>(std::vector<std::string>{"In"}, std::vector<std::string>{"Out"});
+    ports->FailCaps(true);
+    platform::midi::ScopedMidiBackend use(ports);
+    CDlgConnect dialog;
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_EQ(boxes.requests().size(), 1u);
+    EXPECT_FALSE(boxes.requests()[0].text.isEmpty());
+    EXPECT_EQ(dialog.m_cbIn.GetCount(), 0);
+    EXPECT_EQ(g_communicator.m_bOpen, 0);
+}
+
+TEST_F(ConnectDialog, AnsweringBoxEndsWithOkAndItsVersions) {
+    sim::LoopbackBox box(
+        {.mode = sim::BoxMode::Bootloader, .blMajor = 1, .blMinor = 2, .fwMajor = 3, .fwMinor = 0});
+    ui::testing::ModalScript script{[](ui::Dialog& d) { ui::testing::click(d, ui::IDOK); }};
+    CDlgConnect dialog;
+    EXPECT_EQ(dialog.DoModal(), ui::IDOK);
+    EXPECT_EQ(g_communicator.m_bOpen, 1);
+    EXPECT_EQ((std::array<int, 4>{dialog.m_blMajor, dialog.m_blMinor, dialog.m_fwMajor, dialog.m_fwMinor}),
+              (std::array<int, 4>{1, 2, 3, 0}));
+    EXPECT_EQ((std::array<int, 4>{theApp.m_blMajor, theApp.m_blMinor, theApp.m_fwMajor, theApp.m_fwMinor}),
+              (std::array<int, 4>{1, 2, 3, 0}));
+    EXPECT_TRUE(boxes.requests().empty());
+}
+
+TEST_F(ConnectDialog, ASilentBoxClosesTheLinkAndKeepsTheDialog) {
+    sim::LoopbackBox box;
+    box.Box().AddFault({.fault = sim::Fault::NoReply, .times = -1});
+    bool stayedOpen = false;
+    int openAfterFailure = -1;
+    ui::testing::ModalScript script{[&](ui::Dialog& d) {
+        ui::testing::click(d, ui::IDOK);
+        stayedOpen = d.HasWindow() && d.widget()->isVisible();
+        openAfterFailure = g_communicator.m_bOpen;
+        ui::testing::click(d, ui::IDCANCEL);
+    }};
+    CDlgConnect dialog;
+    EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(openAfterFailure, 0);
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<QString>{"Error: Could not talk to the ZERB-20. Please check the connection."}));
+    EXPECT_EQ(theApp.m_fwMajor, 2) << "versions untouched";
+    EXPECT_EQ(theApp.m_fwMinor, 0);
+}
+
+TEST_F(ConnectDialog, AnOpenFailureShowsItsTextAndClosesTheLink) {
+    sim::LoopbackBox box;
+    box.Backend().setFailure(platform::midi::MidiOperation::OpenOutput,
+                             platform::midi::MidiResult::DeviceInUse, 1);
+    int openAfterFailure = -1;
+    ui::testing::ModalScript script{[&](ui::Dialog& d) {
+        ui::testing::click(d, ui::IDOK);
+        openAfterFailure = g_communicator.m_bOpen;
+        ui::testing::click(d, ui::IDOK); // the device is free again
+    }};
+    CDlgConnect dialog;
+    EXPECT_EQ(dialog.DoModal(), ui::IDOK);
+    EXPECT_EQ(openAfterFailure, 0);
+    ASSERT_EQ(boxes.requests().size(), 1u);
+    EXPECT_FALSE(boxes.requests()[0].text.isEmpty());
+    EXPECT_EQ(g_communicator.m_bOpen, 1);
+}
+
+} // namespace
