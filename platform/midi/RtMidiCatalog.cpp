@@ -67,7 +67,9 @@ bool RtMidiCatalog::jackServerRunning() {
 }
 
 void RtMidiCatalog::onJackShutdown(void* catalog) {
-    static_cast<RtMidiCatalog*>(catalog)->m_jackShutDown = true;
+    auto* self = static_cast<RtMidiCatalog*>(catalog);
+    self->m_jackShutDown = true;
+    ++self->m_jackServersLost;
 }
 
 // Called under m_mutex. A server that went away is noticed through the shutdown callback; then

@@ -42,6 +42,8 @@ public:
     // Connects two JACK ports by their full names; false when either is gone.
     bool connectJack(const std::string& source, const std::string& destination);
     static bool alsaAvailable();
+    // How many JACK servers went away under our clients so far (a count, not a state).
+    unsigned jackServersLost() const { return m_jackServersLost.load(); }
     // Swallows RtMidi's own error reports; the caller looks at results instead.
     static void ignoreErrors(RtMidiError::Type type, const std::string& text, void* userData);
 
@@ -63,6 +65,7 @@ private:
     // opening a client per question overloads a busy server.
     void* m_jackClient = nullptr;
     std::atomic<bool> m_jackShutDown{false};
+    std::atomic<unsigned> m_jackServersLost{0};
 };
 
 } // namespace platform::midi

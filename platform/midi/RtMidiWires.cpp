@@ -58,7 +58,8 @@ MidiResult PortPresence::health() {
 
 RtMidiInputWire::RtMidiInputWire(const std::shared_ptr<RtMidiCatalog>& catalog, const RtMidiPort& port,
                                  WireSink& sink, MidiResult& result)
-    : m_sink(sink), m_presence(catalog, true, port) {
+    : m_sink(sink), m_presence(catalog, true, port), m_catalog(catalog),
+      m_jackServersLost(catalog->jackServersLost()) {
     result = MidiResult::DriverError;
     try {
         const bool jack = port.api == RtMidi::UNIX_JACK;
@@ -79,8 +80,16 @@ RtMidiInputWire::RtMidiInputWire(const std::shared_ptr<RtMidiCatalog>& catalog, 
         m_in.reset();
 }
 
-// Destroying the RtMidi object (not closePort) waits for a callback under way.
+// Destroying the RtMidi object (not closePort) waits for a callback under way. A JACK client
+// whose server has gone cannot be closed: libjack crashes unregistering its port, so it is
+// left as it is, its callback cancelled (the dead server calls nothing any more).
 RtMidiInputWire::~RtMidiInputWire() {
+    if (m_in && m_in->getCurrentApi() == RtMidi::UNIX_JACK &&
+        m_catalog->jackServersLost() != m_jackServersLost) {
+        m_in->cancelCallback();
+        [[maybe_unused]] RtMidiIn* abandoned = m_in.release();
+        return;
+    }
     m_in.reset();
 }
 
@@ -92,7 +101,8 @@ void RtMidiInputWire::onMessage(double, std::vector<unsigned char>* message, voi
 
 RtMidiOutputWire::RtMidiOutputWire(const std::shared_ptr<RtMidiCatalog>& catalog, const RtMidiPort& port,
                                    MidiResult& result)
-    : m_presence(catalog, false, port), m_api(port.api) {
+    : m_presence(catalog, false, port), m_api(port.api), m_catalog(catalog),
+      m_jackServersLost(catalog->jackServersLost()) {
     result = MidiResult::DriverError;
     try {
         const bool jack = port.api == RtMidi::UNIX_JACK;
@@ -112,7 +122,12 @@ RtMidiOutputWire::RtMidiOutputWire(const std::shared_ptr<RtMidiCatalog>& catalog
         m_out.reset();
 }
 
+// As for input: a JACK client whose server has gone is left unclosed.
 RtMidiOutputWire::~RtMidiOutputWire() {
+    if (m_out && m_api == RtMidi::UNIX_JACK && m_catalog->jackServersLost() != m_jackServersLost) {
+        [[maybe_unused]] RtMidiOut* abandoned = m_out.release();
+        return;
+    }
     m_out.reset();
 }
 

@@ -39,6 +39,8 @@ private:
 
     WireSink& m_sink;
     PortPresence m_presence;
+    const std::shared_ptr<RtMidiCatalog> m_catalog;
+    const unsigned m_jackServersLost;
     std::unique_ptr<RtMidiIn> m_in;
 };
 
@@ -56,6 +58,8 @@ private:
 
     PortPresence m_presence;
     const RtMidi::Api m_api;
+    const std::shared_ptr<RtMidiCatalog> m_catalog;
+    const unsigned m_jackServersLost;
     std::unique_ptr<RtMidiOut> m_out;
     bool m_failed = false; // touched only on the sending thread while open
 };
