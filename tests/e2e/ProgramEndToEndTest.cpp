@@ -1,0 +1,389 @@
+// The program as a user meets it: the main dialog, the connect dialog, the config page and the
+// firmware page, against zerb20-sim in its own process over JACK. Every message box is
+// answered by script and recorded, so the tests see exactly what the user would read.
+
+#include "tests/e2e/JackSimTest.h"
+
+#include "app/CDlgConnect.h"
+#include "app/CZERB20Dlg.h"
+#include "app/state/CZERB20App.h"
+#include "app/state/CurrentSettings.h"
+#include "firmware/CPropPage2.h"
+#include "link/CMIDICommunicator.h"
+#include "link/InvalidShortReport.h"
+#include "link/SysExProtocol.h"
+#include "platform/midi/MidiErrors.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/testing/UiTesting.h"
+#include "res/ConfigPageIds.h"
+#include "res/ConnectDialogIds.h"
+#include "res/FirmwarePage.h"
+#include "res/MainDialogIds.h"
+#include "settings/EEPROM_DATA_V2.h"
+#include "settings/ImageCompare.h"
+#include "settings/SettingsObjects.h"
+#include "tests/firmware/HexText.h"
+#include "tests/sim/ReplyTimingOverride.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace config = res::config;
+namespace maindlg = res::maindlg;
+
+const QString kNotTalking = "Error: Could not talk to the ZERB-20. Please check the connection.";
+const QString kVanished =
+    QString::fromStdString(platform::midi::errorText(platform::midi::MidiResult::PortVanished));
+const QString kFirmwareName = "ZERB-20_V3.00_a_MustangV2";
+
+std::string Fault(const std::string& kind, int command, int param = -1, int times = 1, int skip = 0) {
+    std::string text = kind + ",cmd=" + std::to_string(command) + ",times=" + std::to_string(times);
+    if (skip > 0)
+        text += ",skip=" + std::to_string(skip);
+    if (param >= 0)
+        text += ",param=" + std::to_string(param);
+    return text;
+}
+
+std::vector<std::uint8_t> ImageOf(EEBASE& settings) {
+    return {settings.GetImage(), settings.GetImage() + settings.GetImageSize()};
+}
+
+// What a box holds after this program wrote it: switch messages built, markers set.
+std::vector<std::uint8_t> StoredImage() {
+    EEPROM_DATA_V2 settings;
+    settings.SetDefaults();
+    settings.SetZerbMode(2);
+    settings.SetMustangChnlLwr(4);
+    settings.SetMustangChnlUpr(7);
+    settings.SetFSValue(0, 0, 64);
+    settings.BuildSwitchMessages();
+    return ImageOf(settings);
+}
+
+class MemoryFile {
+public:
+    explicit MemoryFile(const std::vector<std::uint8_t>& bytes)
+        : m_path(std::filesystem::temp_directory_path() / ("zerb-e2e-box-" + std::to_string(::getpid()))) {
+        std::ofstream(m_path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~MemoryFile() { std::filesystem::remove(m_path); }
+    std::string Path() const { return m_path.string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+class ProgramEndToEnd : public e2e::JackSimTest {
+protected:
+    void SetUp() override {
+        e2e::JackSimTest::SetUp();
+        if (IsSkipped())
+            return;
+        theApp = CZERB20App();
+        g_settingsV2.SetDefaults();
+        g_settingsV1.SetDefaults();
+        ui::setApplicationName(QStringLiteral("ZERB20"));
+        m_timing = std::make_unique<sim::FastReplyTiming>(100ms);
+        m_dialog = std::make_unique<CZERB20Dlg>();
+        ui::setMainWindow(m_dialog.get());
+        ASSERT_TRUE(m_dialog->Create());
+        m_dialog->ShowWindow(true);
+    }
+
+    void TearDown() override {
+        if (m_dialog) {
+            m_dialog->DestroyWindow();
+            ui::setMainWindow(nullptr);
+            m_dialog.reset();
+        }
+        m_timing.reset();
+        CPropPage2::SetProgramFolderForTesting({});
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder);
+        theApp = CZERB20App();
+        e2e::JackSimTest::TearDown();
+    }
+
+    // Connect, pick the simulator's ports in the connect dialog and press OK; a dialog that
+    // stays open after OK (the box did not answer) is cancelled as the user would.
+    void ConnectThroughDialog() {
+        ui::testing::ModalScript script{[this](ui::Dialog& d) {
+            auto& connect = static_cast<CDlgConnect&>(d);
+            const int in = Find(connect.m_cbIn, BoxInputName());
+            const int out = Find(connect.m_cbOut, BoxOutputName());
+            ASSERT_GE(in, 0) << "no " << BoxInputName() << " in the MIDI IN list";
+            ASSERT_GE(out, 0) << "no " << BoxOutputName() << " in the MIDI OUT list";
+            ui::testing::chooseComboEntry(d, res::connect::IDC_MIDI_IN, in);
+            ui::testing::chooseComboEntry(d, res::connect::IDC_MIDI_OUT, out);
+            ui::testing::click(d, ui::IDOK);
+            if (!g_communicator.m_bOpen)
+                ui::testing::click(d, ui::IDCANCEL);
+        }};
+        ui::testing::click(*m_dialog, maindlg::IDC_CONNECT);
+        ASSERT_EQ(script.opened(), 1);
+    }
+
+    static int Find(const ui::ComboBox& list, const std::string& name) {
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (list.GetLBText(i).toStdString() == name)
+                return i;
+        return -1;
+    }
+
+    void ClickConfig(int id) { ui::testing::click(m_dialog->m_configPage, id); }
+    void ClickFirmware(int id) { ui::testing::click(m_dialog->m_firmwarePage, id); }
+    void ClickMain(int id) { ui::testing::click(*m_dialog, id); }
+    QString Status() const { return m_dialog->GetItemText(maindlg::IDC_STATUS); }
+    bool Connected() const { return m_dialog->GetItemText(maindlg::IDC_CONNECT) == "Disconnect"; }
+
+    // Lets reports posted from the MIDI thread reach the (scripted) message boxes.
+    std::vector<QString> TextsAfterEvents(std::size_t expected) {
+        const auto until = std::chrono::steady_clock::now() + 2s;
+        while (m_boxes.texts().size() < expected && std::chrono::steady_clock::now() < until) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(5ms);
+        }
+        QCoreApplication::processEvents();
+        return m_boxes.texts();
+    }
+
+    // A program folder with one firmware file of the full image, offered by the firmware page.
+    void ProvideFirmwareFile() {
+        m_folder = std::filesystem::temp_directory_path() / ("zerb-e2e-fw-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        std::ofstream(m_folder / (kFirmwareName.toStdString() + ".hex")) << HexText::FullImage();
+        CPropPage2::SetProgramFolderForTesting(m_folder.string());
+    }
+
+    ui::testing::ScriptedMessageBoxes m_boxes;
+    ui::testing::MemoryProfileStore m_profile;
+    std::unique_ptr<sim::ScopedReplyTiming> m_timing;
+    std::unique_ptr<CZERB20Dlg> m_dialog;
+    std::filesystem::path m_folder;
+};
+
+TEST_F(ProgramEndToEnd, ConnectReadEditWriteAndReadBack) {
+    const std::vector<std::uint8_t> stored = StoredImage();
+    MemoryFile memory(stored);
+    ASSERT_TRUE(StartBox({"--memory", memory.Path()}));
+    ConnectThroughDialog();
+    ASSERT_TRUE(Connected());
+    EXPECT_EQ(Status(), "ZERB-20 Firmware V3.0 detected.\r\nA Flashing 'ZERB-20 Write' indicates you have "
+                        "changes not yet stored to the device");
+    EXPECT_TRUE(m_dialog->m_configPage.HasWindow());
+    EXPECT_EQ(m_dialog->m_configPage.m_sheet.GetPageCount(), 3);
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{}) << "the first Read went through";
+    EEBASE& current = GetCurrentSettings();
+    ASSERT_EQ(&current, &g_settingsV2);
+    EXPECT_EQ(ImageOf(current), stored) << "the box's settings as read";
+    EXPECT_EQ(IsEqualImageV2(current.GetImage(), g_deviceSettingsV2.GetImage()), 1) << "nothing edited yet";
+
+    ui::testing::chooseComboEntry(m_dialog->m_configPage, config::IDC_MODE, 3);
+    ui::testing::chooseComboEntry(m_dialog->m_configPage, config::IDC_CHNL_UPR, 15);
+    ClickConfig(config::IDC_MERGE);
+    EXPECT_EQ(current.GetZerbMode(), 3);
+    EXPECT_EQ(current.GetMustangChnlUpr(), 15);
+    EXPECT_EQ(IsEqualImageV2(current.GetImage(), g_deviceSettingsV2.GetImage()), 0) << "unsaved edits";
+    ClickConfig(config::IDC_WRITE);
+    EXPECT_EQ(IsEqualImageV2(current.GetImage(), g_deviceSettingsV2.GetImage()), 1) << "stored in the box";
+    const std::vector<std::uint8_t> written = ImageOf(current);
+
+    ClickConfig(config::IDC_READ);
+    EXPECT_EQ(ImageOf(current), written);
+    // Disconnect and connect again: the page reads the box afresh.
+    ClickMain(maindlg::IDC_CONNECT);
+    ASSERT_FALSE(Connected());
+    EXPECT_EQ(g_communicator.m_bOpen, 0);
+    std::memset(current.GetImage(), 0x55, 254);
+    ConnectThroughDialog();
+    ASSERT_TRUE(Connected());
+    EXPECT_EQ(ImageOf(current), written);
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{});
+}
+
+TEST_F(ProgramEndToEnd, ResetStoresFactoryDefaultsInTheBox) {
+    ASSERT_TRUE(StartBox());
+    ConnectThroughDialog();
+    ASSERT_TRUE(Connected());
+    m_boxes.Answer(ui::IDYES);
+    ClickConfig(config::IDC_RESET);
+    ASSERT_EQ(m_boxes.texts(),
+              std::vector<QString>{"Are you sure you want to reset the ZERB-20 to factory defaults?"});
+    EEPROM_DATA_V2 defaults;
+    defaults.SetDefaults();
+    ClickConfig(config::IDC_READ);
+    EXPECT_EQ(ImageOf(GetCurrentSettings()), ImageOf(defaults));
+}
+
+TEST_F(ProgramEndToEnd, VersionOneBoxGetsTheShortImageAndTwoTabs) {
+    ASSERT_TRUE(StartBox({"--firmware", "1.5"}));
+    ConnectThroughDialog();
+    ASSERT_TRUE(Connected());
+    EXPECT_TRUE(Status().startsWith("ZERB-20 Firmware V1.5 detected."));
+    EEBASE& current = GetCurrentSettings();
+    ASSERT_EQ(&current, &g_settingsV1);
+    EXPECT_EQ(current.GetImageSize(), 242);
+    EXPECT_EQ(m_dialog->m_configPage.m_sheet.GetPageCount(), 2);
+    EXPECT_FALSE(m_dialog->m_configPage.IsItemVisible(config::IDC_BRIDGE_DISABLE));
+
+    ui::testing::chooseComboEntry(m_dialog->m_configPage, config::IDC_MODE, 2);
+    ClickConfig(config::IDC_WRITE);
+    const std::vector<std::uint8_t> written = ImageOf(current);
+    ClickConfig(config::IDC_READ);
+    EXPECT_EQ(ImageOf(current), written);
+    EXPECT_EQ(current.GetZerbMode(), 2);
+    EXPECT_EQ(IsEqualImageV1(current.GetImage(), g_deviceSettingsV1.GetImage()), 1);
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{});
+}
+
+TEST_F(ProgramEndToEnd, SilentBoxIsReportedAndTheLinkClosed) {
+    m_timing = std::make_unique<sim::CountedReplyTiming>();
+    ASSERT_TRUE(StartBox({"--fault", "no-reply,times=-1"}));
+    ConnectThroughDialog();
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{kNotTalking});
+    EXPECT_EQ(g_communicator.m_bOpen, 0);
+    EXPECT_FALSE(Connected());
+    EXPECT_TRUE(m_dialog->IsItemVisible(maindlg::IDC_OFFLINE)) << "Off-Line is offered again";
+    EXPECT_EQ(theApp.m_fwMajor, 2) << "the application's versions stay as they were";
+}
+
+// Faults during the config page's Read: what the user is told, and what the page keeps.
+TEST_F(ProgramEndToEnd, FaultsDuringRead) {
+    struct Case {
+        std::string fault;
+        std::vector<QString> texts;
+    };
+    const Case cases[] = {
+        {Fault("bad-checksum", CMD_READ_MEMORY, 64), {}},
+        {Fault("bad-checksum", CMD_READ_MEMORY, 64, 3), {"Failed reading configuration data"}},
+        {Fault("wrong-echo", CMD_READ_MEMORY, 64), {"Failed reading configuration data"}},
+        {Fault("short-reply", CMD_READ_MEMORY, 64) + ",length=40", {"Failed reading configuration data"}},
+        {Fault("invalid-short", CMD_READ_MEMORY, 64), {QString::fromLatin1(kInvalidShortMessageText)}},
+    };
+    const std::vector<std::uint8_t> memory = StoredImage();
+    MemoryFile file(memory);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        // The fault skips the read that starts the connection and meets the user's Read.
+        ASSERT_TRUE(StartBox({"--memory", file.Path(), "--fault", c.fault + ",skip=1"}));
+        ConnectThroughDialog();
+        ASSERT_TRUE(Connected());
+        EEBASE& current = GetCurrentSettings();
+        ASSERT_EQ(std::memcmp(current.GetImage(), memory.data(), 254), 0);
+        m_boxes.clear();
+        ClickConfig(config::IDC_READ);
+        EXPECT_EQ(TextsAfterEvents(c.texts.size()), c.texts);
+        if (c.texts.empty() || c.fault.starts_with("invalid-short")) {
+            EXPECT_EQ(std::memcmp(current.GetImage(), memory.data(), 254), 0);
+        } else {
+            EXPECT_EQ(std::memcmp(current.GetImage(), memory.data(), 64), 0) << "the blocks that arrived";
+            EXPECT_NE(std::memcmp(current.GetImage(), memory.data(), 254), 0) << "the rest was zeroed";
+            EXPECT_EQ(ImageOf(g_deviceSettingsV2), memory) << "no snapshot of a failed read";
+            EXPECT_EQ(IsEqualImageV2(current.GetImage(), g_deviceSettingsV2.GetImage()), 0)
+                << "so the Write button blinks";
+        }
+        EXPECT_EQ(g_communicator.m_bOpen, 1) << "a bad reply leaves the link open";
+        ClickMain(maindlg::IDC_CONNECT);
+        StopBox();
+    }
+}
+
+// A Write that fails tells nothing (the program has no text for it), takes no snapshot, so the
+// Write button goes on blinking, and leaves the link open.
+TEST_F(ProgramEndToEnd, WriteThatTheBoxRefusesKeepsTheEditsUnsaved) {
+    ASSERT_TRUE(StartBox({"--fault", Fault("wrong-echo", CMD_WRITE_MEMORY, 96)}));
+    ConnectThroughDialog();
+    ASSERT_TRUE(Connected());
+    ui::testing::chooseComboEntry(m_dialog->m_configPage, config::IDC_MODE, 1);
+    ClickConfig(config::IDC_WRITE);
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{});
+    EXPECT_EQ(IsEqualImageV2(g_settingsV2.GetImage(), g_deviceSettingsV2.GetImage()), 0);
+    EXPECT_EQ(g_communicator.m_bOpen, 1);
+}
+
+// The simulator's process ends at the fourth block of a Write, taking its ports with it. The
+// device layer's error reaches the user as its text; the link stays open until the user
+// disconnects, which ends cleanly.
+TEST_F(ProgramEndToEnd, PortsRemovedDuringSettingsWrite) {
+    ASSERT_TRUE(StartBox({"--fault", Fault("vanish", CMD_WRITE_MEMORY, 96)}));
+    ConnectThroughDialog();
+    ASSERT_TRUE(Connected());
+    ui::testing::chooseComboEntry(m_dialog->m_configPage, config::IDC_MODE, 1);
+    ClickConfig(config::IDC_WRITE);
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{kVanished});
+    EXPECT_TRUE(m_sim.WaitForExit(2s));
+    EXPECT_EQ(IsEqualImageV2(g_settingsV2.GetImage(), g_deviceSettingsV2.GetImage()), 0) << "no snapshot";
+    EXPECT_TRUE(Connected());
+    ClickMain(maindlg::IDC_CONNECT);
+    EXPECT_FALSE(Connected());
+    EXPECT_EQ(g_communicator.m_bOpen, 0);
+}
+
+TEST_F(ProgramEndToEnd, FirmwareUpdateWithVerificationAndRestart) {
+    ProvideFirmwareFile();
+    ASSERT_TRUE(StartBox({"--mode", "bootloader"}));
+    ConnectThroughDialog();
+    ASSERT_TRUE(Connected());
+    EXPECT_FALSE(m_dialog->IsItemVisible(maindlg::IDC_STATUS));
+    CPropPage2& page = m_dialog->m_firmwarePage;
+    ClickFirmware(res::IDC_FW_VERIFY);
+    ASSERT_EQ(page.m_strStatus, "OK - BL V1.2, FW V3.0");
+    ASSERT_EQ(page.m_strFirmwarePath, (m_folder / (kFirmwareName.toStdString() + ".hex")).string());
+
+    m_boxes.Answer(ui::IDYES); // restart now
+    const auto start = std::chrono::steady_clock::now();
+    ClickFirmware(res::IDC_FW_UPGRADE);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(m_boxes.texts(),
+              std::vector<QString>{"ZERB-20 Update is completed and OK!\r\nRestart ZERB-20 now?"});
+    EXPECT_EQ(g_communicator.m_bOpen, 0) << "every update ends with the link closed";
+    EXPECT_FALSE(Connected());
+    EXPECT_EQ(page.m_strStatus, "");
+    std::cout << "[ full update of 300 rows over JACK: "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms ]\n";
+
+    // The bootloader starts the new firmware only once VerifyOK has confirmed it.
+    ASSERT_TRUE(OpenLink());
+    std::uint8_t v[4] = {9, 9, 9, 9};
+    ASSERT_EQ(g_communicator.GetVersion(v[0], v[1], v[2], v[3]), 1);
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[1], 0) << "the box restarted into its firmware";
+}
+
+// The simulator's process ends in the middle of the flash writes. The update stops, reports the
+// device layer's text as its failure, asks "Verify anyhow?" and closes the link.
+TEST_F(ProgramEndToEnd, PortsRemovedDuringFirmwareUpdate) {
+    ProvideFirmwareFile();
+    ASSERT_TRUE(StartBox({"--mode", "bootloader", "--fault", Fault("vanish", CMD_WRITE_FLASH, -1, 1, 20)}));
+    ConnectThroughDialog();
+    ASSERT_TRUE(Connected());
+    ClickFirmware(res::IDC_FW_VERIFY);
+    ASSERT_EQ(m_dialog->m_firmwarePage.m_strStatus, "OK - BL V1.2, FW V3.0");
+    ClickFirmware(res::IDC_FW_UPGRADE);
+    EXPECT_EQ(m_boxes.texts(), (std::vector<QString>{"ZERB-20 Update FAILED:\r\n" + kVanished + "\r\n",
+                                                     "Verify anyhow?"}));
+    EXPECT_TRUE(m_sim.WaitForExit(2s));
+    EXPECT_EQ(g_communicator.m_bOpen, 0);
+    EXPECT_FALSE(Connected());
+}
+
+} // namespace
