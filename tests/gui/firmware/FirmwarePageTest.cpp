@@ -410,3 +410,25 @@ TEST_F(FirmwarePageTest, ProgressBarPaintsDuringTheBlockingUpdate) {
     EXPECT_EQ(distinct, (std::vector<int>{0, 1, 2, 3, 4, 0}));
     EXPECT_TRUE(pictured);
 }
+
+TEST_F(FirmwarePageTest, VerifyWithAVanishedPortReportsItAndFails) {
+    m_box.Box().AddFault({.fault = sim::Fault::VanishPort, .command = CMD_GET_VERSION});
+    Verify();
+    EXPECT_EQ(m_page.m_strStatus, "ERROR!");
+    EXPECT_EQ(m_page.m_bVerified, 0);
+    const auto texts = Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_FALSE(texts[0].isEmpty());
+    // The devices of a vanished port may refuse to close; that is the link's to report.
+    try {
+        g_communicator.Close();
+    } catch (const std::exception&) {
+    }
+}
+
+TEST_F(FirmwarePageTest, ProgramFolderIsTheExecutablesFolder) {
+    EXPECT_EQ(CPropPage2::GetProgramFolder(), m_folder.string() + "/");
+    CPropPage2::SetProgramFolderForTesting("");
+    EXPECT_EQ(CPropPage2::GetProgramFolder(),
+              std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/");
+}
