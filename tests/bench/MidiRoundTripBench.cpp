@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -41,9 +42,13 @@ public:
         ++m_count;
         m_arrived.notify_all();
     }
-    bool waitFor(std::uint64_t count) {
+    std::uint64_t count() {
+        std::lock_guard lock(m_mutex);
+        return m_count;
+    }
+    bool waitFor(std::uint64_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         std::unique_lock lock(m_mutex);
-        return m_arrived.wait_for(lock, std::chrono::seconds(5), [&] { return m_count >= count; });
+        return m_arrived.wait_for(lock, limit, [&] { return m_count >= count; });
     }
 
 private:
@@ -58,11 +63,14 @@ public:
         if (length == kLength)
             arrivals.add();
     }
-    void ReceiveMsg(std::uint32_t, std::uint32_t) override {}
+    void ReceiveMsg(std::uint32_t, std::uint32_t) override { shortArrivals.add(); }
     void OnError(const unsigned char*, std::uint32_t, std::uint32_t) override {}
     void OnError(std::uint32_t, std::uint32_t) override {}
     Arrivals arrivals;
+    Arrivals shortArrivals;
 };
+
+const std::vector<std::uint8_t> kNoteOff{0x80, 0x00, 0x00};
 
 void report(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
@@ -77,6 +85,14 @@ void runDevices(benchmark::State& state, std::uint32_t inId, std::uint32_t outId
     in.SetReceiver(receiver);
     in.Open(inId);
     out.Open(outId);
+    // A JACK connection carries messages only some cycles after it is made.
+    in.StartRecording();
+    bool connected = false;
+    for (int attempt = 0; attempt < 100 && !connected; ++attempt) {
+        out.SendMsg(kNoteOff.data(), 3);
+        connected = receiver.shortArrivals.waitFor(1, std::chrono::milliseconds(50));
+    }
+    in.StopRecording();
     std::uint64_t sent = 0;
     for (auto _ : state) {
         in.AddSysExBuffer();
@@ -211,7 +227,7 @@ void BM_JackDevices(benchmark::State& state) {
 BENCHMARK(BM_JackDevices)->UseRealTime();
 
 void onRtMidiInput(double, std::vector<unsigned char>* message, void* userData) {
-    if (message != nullptr && message->size() == kLength)
+    if (message != nullptr && !message->empty())
         static_cast<Arrivals*>(userData)->add();
 }
 
@@ -246,6 +262,14 @@ void BM_JackBareRtMidi(benchmark::State& state) {
         return;
     }
     std::uint64_t sent = 0;
+    for (int attempt = 0; attempt < 100 && sent == 0; ++attempt) {
+        out.sendMessage(kNoteOff.data(), 3);
+        if (arrivals.waitFor(1, std::chrono::milliseconds(50)))
+            sent = 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // late warm-up echoes
+    // Counts from what has arrived so far.
+    sent = arrivals.count();
     for (auto _ : state) {
         out.sendMessage(kMessage.data(), kLength);
         if (!arrivals.waitFor(++sent)) {
