@@ -95,8 +95,7 @@ TEST(Window, BuildsEveryControlKindAtItsPlace) {
     EXPECT_EQ(dialog.GetDlgItem(999), nullptr);
 }
 
-TEST(Window, ClippedTextsAreFound)
-{
+TEST(Window, ClippedTextsAreFound) {
     EveryKindDialog dialog;
     ASSERT_TRUE(dialog.Create());
     dialog.ShowWindow(true);
@@ -105,7 +104,10 @@ TEST(Window, ClippedTextsAreFound)
     dialog.SetItemText(50, "Line one\r\nLine two\r\nLine three\r\nLine four");
     dialog.SetItemText(11, "A check box text far too long for its place");
     const auto clipped = ui::testing::clippedTexts(dialog.widget());
-    EXPECT_EQ(clipped.size(), 3u) << clipped.back().toStdString() << " / " << clipped.front().toStdString();
+    ASSERT_EQ(clipped.size(), 3u);
+    EXPECT_TRUE(std::all_of(clipped.begin(), clipped.end(), [](const QString& line) {
+        return line.startsWith("10:") || line.startsWith("11:") || line.startsWith("50:");
+    }));
 }
 
 TEST(Window, EachCreationBuildsNewControlsAndRunsOnInitDialog) {
