@@ -155,23 +155,43 @@ QProgressBar* ProgressCtrl::bar() const {
     return qobject_cast<QProgressBar*>(widget());
 }
 
+namespace {
+
+// The range asked for; an empty range (lower == upper) is kept here, since a Qt bar with an
+// empty range turns into a busy indicator instead of standing still.
+void rangeOf(const QProgressBar* bar, int& lower, int& upper) {
+    const QVariant low = bar->property("rangeLower");
+    const QVariant high = bar->property("rangeUpper");
+    lower = low.isValid() ? low.toInt() : bar->minimum();
+    upper = high.isValid() ? high.toInt() : bar->maximum();
+}
+
+} // namespace
+
 void ProgressCtrl::SetRange(int lower, int upper) {
-    if (auto* b = bar())
-        b->setRange(lower, upper);
+    auto* b = bar();
+    if (!b)
+        return;
+    b->setProperty("rangeLower", lower);
+    b->setProperty("rangeUpper", upper);
+    b->setRange(lower, std::max(upper, lower + 1));
+    b->setValue(std::clamp(b->value(), lower, std::max(lower, upper)));
 }
 
 void ProgressCtrl::GetRange(int& lower, int& upper) const {
-    auto* b = bar();
-    lower = b ? b->minimum() : 0;
-    upper = b ? b->maximum() : 0;
+    lower = upper = 0;
+    if (auto* b = bar())
+        rangeOf(b, lower, upper);
 }
 
 int ProgressCtrl::SetPos(int pos) {
     auto* b = bar();
     if (!b)
         return 0;
+    int lower = 0, upper = 0;
+    rangeOf(b, lower, upper);
     const int previous = b->value();
-    b->setValue(std::clamp(pos, b->minimum(), std::max(b->minimum(), b->maximum())));
+    b->setValue(std::clamp(pos, lower, std::max(lower, upper)));
     return previous;
 }
 
@@ -189,10 +209,12 @@ int ProgressCtrl::StepIt() {
     auto* b = bar();
     if (!b)
         return 0;
+    int lower = 0, upper = 0;
+    rangeOf(b, lower, upper);
     const int previous = b->value();
     int next = previous + m_step;
-    if (next > b->maximum())
-        next = b->minimum();
+    if (next > upper)
+        next = lower;
     b->setValue(next);
     return previous;
 }

@@ -294,6 +294,22 @@ TEST(Controls, ProgressStepsAndStartsOverPastTheEnd) {
     EXPECT_EQ(bar.GetPos(), 2);
 }
 
+TEST(Controls, AnEmptyProgressRangeStandsStill) {
+    EveryKindDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    ui::ProgressCtrl bar;
+    bar.Attach(dialog.GetDlgItem(60));
+    bar.SetRange(0, 0);
+    int lower = -1, upper = -1;
+    bar.GetRange(lower, upper);
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(upper, 0);
+    auto* widget = qobject_cast<QProgressBar*>(dialog.GetDlgItem(60));
+    EXPECT_LT(widget->minimum(), widget->maximum()) << "no busy indicator";
+    EXPECT_EQ(bar.SetPos(5), 0);
+    EXPECT_EQ(bar.GetPos(), 0);
+}
+
 TEST(Controls, ButtonFaceColourSetsAndReturnsToTheTheme) {
     EveryKindDialog dialog;
     ASSERT_TRUE(dialog.Create());
