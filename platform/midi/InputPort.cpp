@@ -76,7 +76,9 @@ MidiResult InputPort::start() {
     return MidiResult::Ok;
 }
 
+// Returns every buffer before it returns; with none out, it does not wait for the callback thread.
 MidiResult InputPort::reset() {
+    bool buffersOut = false;
     {
         std::lock_guard lock(m_mutex);
         const std::uint32_t time = now();
@@ -84,8 +86,10 @@ MidiResult InputPort::reset() {
         for (MidiBuffer* buffer : m_queue)
             postLong(buffer, {}, false, time);
         m_queue.clear();
+        buffersOut = !m_pending.empty();
     }
-    m_thread.flush();
+    if (buffersOut)
+        m_thread.flush();
     return MidiResult::Ok;
 }
 
