@@ -43,10 +43,13 @@ std::optional<std::uint32_t> FindDevice(bool input, const std::string& name) {
 
 class SimOverJack : public testing::Test {
 protected:
-    void Start(std::vector<std::string> args) {
+    // Skipping must happen in SetUp: a skip inside a helper returns only from the helper.
+    void SetUp() override {
         if (!platform::midi::RtMidiCatalog::jackServerRunning())
             GTEST_SKIP() << "No JACK server is reachable (scripts/test starts one and exports "
                             "JACK_DEFAULT_SERVER); the simulator over JACK is skipped.";
+    }
+    void Start(std::vector<std::string> args) {
         args.insert(args.end(), {"--stdin", "--name", m_name});
         m_sim.emplace(ZERB20_SIM, args);
         ASSERT_TRUE(m_sim->WaitReady()) << "zerb20-sim did not start";
