@@ -63,6 +63,12 @@ void CMIDIInDevice::Close() {
     if (m_State == RECORDING)
         StopRecording();
     if (m_State == OPENED) {
+        // A buffer queued by a start that then failed (say, on a vanished port) would make the
+        // close fail for good and leave the link half-open: hand it back first.
+        if (m_HeaderQueue.Size() != 0) {
+            MidiService::resetInput(m_hMidiIn);
+            m_HeaderQueue.RemoveAll();
+        }
         if (const MidiResult result = MidiService::closeInput(m_hMidiIn); result != MidiResult::Ok)
             throw CMIDIInException(result);
         m_State = CLOSED;

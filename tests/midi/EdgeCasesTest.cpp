@@ -175,6 +175,18 @@ TEST_F(InputEdgeCases, VanishedPortFailsWithAClearText) {
     EXPECT_EQ(CMIDIInDevice::GetNumDevs(), 0u);
 }
 
+TEST_F(InputEdgeCases, CloseAfterAFailedStartHandsTheQueuedBufferBackAndCloses) {
+    in.AddSysExBuffer();
+    loopback->setFailure(MidiOperation::StartInput, MidiResult::DriverError);
+    EXPECT_THROW(in.StartRecording(), midi::CMIDIInException);
+    loopback->clearFailures();
+    ASSERT_EQ(in.GetState(), CMIDIInDevice::OPENED);
+    EXPECT_NO_THROW(in.Close());
+    EXPECT_EQ(in.GetState(), CMIDIInDevice::CLOSED);
+    EXPECT_FALSE(box->inputOpen());
+    EXPECT_EQ(loopback->preparedBuffers(), 0);
+}
+
 TEST_F(InputEdgeCases, DestructorSwallowsACloseFailureAndLeavesNoHeader) {
     {
         CMIDIInDevice doomed;
