@@ -158,6 +158,9 @@ TEST_F(SwitchMirror, TipNeverShownNeverCopies) {
     EXPECT_EQ(Fields(kRing), kRingFields);
     EXPECT_FALSE(enabled(kRing, IDC_COMMAND)) << "RING is locked from its first showing";
     EXPECT_EQ(selection(kRing, IDC_VALUE1), 99);
+    // The lock leaves the controller values of RING's own CC# command editable.
+    EXPECT_TRUE(enabled(kRing, IDC_ON_VALUE));
+    EXPECT_TRUE(enabled(kRing, IDC_OFF_VALUE));
 }
 
 TEST_F(SwitchMirror, HiddenSheetNeverCopies) {
