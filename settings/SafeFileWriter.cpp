@@ -85,6 +85,13 @@ bool WriteFileSafely(const std::string& path, std::string_view data) {
     const bool exists = stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
         return false;
+    // A file the user may not write (read-only) is refused, not replaced behind its back.
+    if (exists) {
+        const int probe = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (probe < 0)
+            return false;
+        close(probe);
+    }
 
     std::string tempPath;
     const int fd = CreateTemporary(target, tempPath);

@@ -7,5 +7,5 @@
 // to a new file in the same folder, is flushed to disk, then renamed over the target. On any
 // failure the new file is removed, an existing target is left exactly as it was, and the
 // answer is false. A symbolic link is written through to its target; an existing target that
-// is not a regular file (folder, device, pipe) is refused.
+// is not a regular file (folder, device, pipe) or that the caller may not write is refused.
 bool WriteFileSafely(const std::string& path, std::string_view data);

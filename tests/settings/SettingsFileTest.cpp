@@ -179,6 +179,27 @@ TEST(SettingsFile, AFolderWithoutWritePermissionGetsNothing) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings.z20"});
 }
 
+// A read-only file in a folder the user may write: it cannot be opened for writing, so it is
+// not replaced either.
+TEST(SettingsFile, AReadOnlyFileIsNotReplaced) {
+    TempFolder folder;
+    const std::string path = folder / "settings.z20";
+    WriteFile(path, "old settings");
+    chmod(path.c_str(), 0444);
+    chmod(folder.path().c_str(), 0777);
+    const int result = RunWithoutPrivileges([&] {
+        EEPROM_DATA_V2 settings;
+        settings.SetDefaults();
+        return settings.SaveToFile(path) ? 1 : 0;
+    });
+    chmod(folder.path().c_str(), 0755);
+    if (result == kChildCannotDropPrivileges)
+        GTEST_SKIP() << "cannot drop root privileges here, so file permissions cannot be tested";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(path), "old settings");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings.z20"});
+}
+
 // A disk that fills up part way: the write of the new text fails after some bytes.
 TEST(SettingsFile, AFullDiskLeavesTheOldFileAndNoHalfWrittenOne) {
     TempFolder folder;
