@@ -1,5 +1,4 @@
 #include "link/CMIDICommunicator.h"
-#include "link/InvalidShortReport.h"
 #include "link/ReceiveBuffer.h"
 #include "link/SysExProtocol.h"
 #include "link/SysExRequests.h"
@@ -340,7 +339,7 @@ TEST(Communicator, InvalidShortMessageIsReportedOnTheGuiThreadOnce) {
     EXPECT_TRUE(boxes.requests().empty()); // posted, not shown from the callback thread
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.texts().size(), 1u);
-    EXPECT_EQ(boxes.texts()[0], QString::fromLatin1(kInvalidShortMessageText));
+    EXPECT_EQ(boxes.texts()[0], "Invalid short message received!\n");
     EXPECT_EQ(boxes.requests()[0].buttons, ui::Buttons::Ok);
 }
 

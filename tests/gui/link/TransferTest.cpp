@@ -10,6 +10,7 @@
 #include "tests/sim/ReplyTimingOverride.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <set>
 #include <vector>
 
 namespace {
@@ -50,6 +52,13 @@ protected:
                 return true;
         return false;
     }
+    // The texts the shown progress window holds, its status line among them.
+    void RecordProgressTexts() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == "Please wait")
+                for (const QLabel* label : w->findChildren<QLabel*>())
+                    progressTexts.insert(label->text());
+    }
 
     // Write requests the box received, in order.
     std::vector<std::vector<std::uint8_t>> Requests(std::uint8_t command) {
@@ -66,9 +75,11 @@ protected:
     int pausesWhileDisabled = 0;
     int pausesWhileEnabled = 0;
     int pausesWithProgress = 0;
+    std::set<QString> progressTexts;
     sim::ScopedReplyTiming timing{75, 1000, [this] {
                                       (MainEnabled() ? pausesWhileEnabled : pausesWhileDisabled)++;
                                       pausesWithProgress += ProgressShown() ? 1 : 0;
+                                      RecordProgressTexts();
                                       sim::WaitForMessage(std::chrono::milliseconds(5));
                                   }};
 };
@@ -86,6 +97,7 @@ TEST_F(Transfer, ReadsA242ByteImageInEightBlocks) {
     EXPECT_FALSE(ProgressShown());
     EXPECT_EQ(pausesWhileEnabled, 0);
     EXPECT_EQ(pausesWhileDisabled, pausesWithProgress);
+    EXPECT_EQ(progressTexts.count("Reading from ZERB-20 Memory..."), 1u);
 }
 
 TEST_F(Transfer, ReadsA254ByteImage) {
@@ -130,6 +142,7 @@ TEST_F(Transfer, WritesA254ByteImageWithTwoPaddingZeros) {
     EXPECT_EQ(box.Box().Memory()[253], 0xA5);
     EXPECT_EQ(box.Box().Memory()[254], 0);
     EXPECT_TRUE(MainEnabled());
+    EXPECT_EQ(progressTexts.count("Writing to ZERB-20 Memory..."), 1u);
 }
 
 TEST_F(Transfer, WritesA242ByteImageWithFourteenPaddingZeros) {
