@@ -3,13 +3,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 // A file in a fresh temporary folder, removed with the object.
 class TempFile {
 public:
     explicit TempFile(const std::string& content, const std::string& name = "firmware.hex") {
         m_folder = std::filesystem::temp_directory_path() /
-                   ("zerb-fw-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
+                   ("zerb-fw-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
                     std::to_string(s_counter++));
         std::filesystem::create_directories(m_folder);
         m_path = m_folder / name;

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 const ui::DialogTemplate& MainTemplate() {
@@ -40,7 +41,8 @@ void FakeMainDialog::OnConnect() {
 
 FirmwarePageTest::FirmwarePageTest()
     : m_folder(std::filesystem::temp_directory_path() /
-               ("zerb-fw-page-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
+               ("zerb-fw-page-" + std::to_string(::getpid()) + "-" +
+                std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
       m_box({.mode = sim::BoxMode::Bootloader, .blMajor = 1, .blMinor = 2, .fwMajor = 3, .fwMinor = 0}),
       m_timing(std::make_unique<sim::FastReplyTiming>(std::chrono::milliseconds(30))), m_dialog(m_page) {
     std::filesystem::create_directories(m_folder);
