@@ -24,14 +24,10 @@ constexpr std::array<Recommendation, 9> kRecommendations{{
     {"ZERB-20_V3.00_a_MustangV2", "\t(Recommended firmware for MustangV2)"},
 }};
 
-// Firmware files may come from Windows machines, where the extension's case does not matter.
+// Exactly ".hex": a selected entry is opened as folder + name + ".hex", so a file with the
+// extension in another case would be listed but could not be opened.
 bool HasHexExtension(const std::string& fileName) {
-    const auto dot = fileName.rfind('.');
-    if (dot == std::string::npos || fileName.size() - dot != 4)
-        return false;
-    std::string ext = fileName.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == "hex";
+    return fileName.ends_with(".hex");
 }
 } // namespace
 

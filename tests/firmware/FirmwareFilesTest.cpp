@@ -9,6 +9,8 @@
 
 using namespace FirmwareFiles;
 
+// The list's path is always folder + name + ".hex": another case of the extension would name a
+// file that does not exist.
 TEST(FirmwareFiles, FindsHexFilesByExtensionOnly) {
     const TempFile marker("", "ZERB-20_V3.00_a_MustangV2.hex");
     const auto folder = std::filesystem::path(marker.Path()).parent_path();
@@ -18,8 +20,8 @@ TEST(FirmwareFiles, FindsHexFilesByExtensionOnly) {
     std::filesystem::create_directory(folder / "dir3.00.hex");
     auto names = FindHexNames(folder.string() + "/");
     SortDescending(names);
-    EXPECT_EQ(names, (std::vector<std::string>{"dir3.00", "a.b", "ZERB-20_V3.00_a_MustangV2", "ZERB-20_V2.2",
-                                               "Upper3.00"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"dir3.00", "a.b", "ZERB-20_V3.00_a_MustangV2", "ZERB-20_V2.2"}));
     EXPECT_TRUE(FindHexNames(folder.string() + "/missing/").empty());
 }
 
