@@ -174,6 +174,18 @@ TEST_F(FirmwarePageTest, OtherFileAndBrowse) {
     EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_LIST));
 }
 
+TEST_F(FirmwarePageTest, AnEmptyListKeepsTheBrowsedPath) {
+    Verify();
+    m_files.Answer(QStringLiteral("/elsewhere/kept.hex"));
+    ui::testing::click(m_page, res::IDC_FW_SOURCE_OTHER);
+    ui::testing::click(m_page, res::IDC_FW_BROWSE);
+    ASSERT_EQ(m_page.m_strFirmwarePath, "/elsewhere/kept.hex");
+    Verify();
+    EXPECT_EQ(m_page.m_firmwareList.GetCount(), 0);
+    EXPECT_EQ(m_page.m_strFirmwarePath, "/elsewhere/kept.hex");
+    EXPECT_EQ(m_page.GetItemText(res::IDC_FW_PATH), "/elsewhere/kept.hex");
+}
+
 TEST_F(FirmwarePageTest, UpgradePreChecks) {
     ui::testing::click(m_page, res::IDC_FW_UPGRADE);
     Verify(); // no firmware files: the path stays empty
