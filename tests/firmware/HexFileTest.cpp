@@ -324,3 +324,26 @@ TEST(HexFile, Family24ConfigImageOneBytePastAWordNarrowsWithoutReadingBeyond) {
     ASSERT_TRUE(hex.Load(file.Path(), device));
     EXPECT_EQ(hex.m_Config, Bytes({1, 2, 5, 4}));
 }
+
+// Each region is tested on its own and in the order configuration, data, code: where they
+// overlap a record lands in all of them, and a refused record gets each region's message.
+TEST(HexFile, OverlappingRegionsEachTakeTheRecordAndRefuseInTheirOrder) {
+    CPicDevice device;
+    device.m_strName = "18F4550";
+    device.m_nCodeSize = 0x104;
+    device.m_nConfigAddr = 0x100;
+    device.m_nConfigSize = 4;
+    device.m_nDataAddr = 0x100;
+    device.m_nDataSize = 4;
+    const TempFile file(Data(0x100, {1, 2, 3, 4}) + Data(0x102, {9}) + End());
+    RecordingPrompt prompt;
+    CHexFile hex(prompt);
+    ASSERT_TRUE(hex.Load(file.Path(), device));
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Data in hex file outside config memory of PIC",
+                                                         "Data in hex file outside data memory of PIC",
+                                                         "Data in hex file outside code memory of PIC"}));
+    EXPECT_EQ(hex.m_Config, Bytes({1, 2, 3, 4}));
+    EXPECT_EQ(hex.m_Data, Bytes({1, 2, 3, 4}));
+    ASSERT_EQ(hex.m_Code.size(), 0x104u);
+    EXPECT_EQ(std::vector<uint32_t>(hex.m_Code.begin() + 0x100, hex.m_Code.end()), Bytes({1, 2, 3, 4}));
+}
