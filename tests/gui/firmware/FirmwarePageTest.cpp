@@ -38,6 +38,13 @@ FlashRequest Params(const std::vector<uint8_t>& request) {
     return {UnpackByte(&request[SYSEX_PARAM_POS]), UnpackAddress24(&request[SYSEX_PARAM_POS + 2])};
 }
 
+std::vector<ui::Buttons> ButtonsOf(const ui::testing::ScriptedMessageBoxes& boxes) {
+    std::vector<ui::Buttons> buttons;
+    for (const ui::MessageBoxRequest& request : boxes.requests())
+        buttons.push_back(request.buttons);
+    return buttons;
+}
+
 std::array<uint8_t, 256> WrittenRow(const std::vector<uint8_t>& request) {
     std::array<uint8_t, 256> row{};
     UnpackBytes(&request[SYSEX_PARAM_POS + 8], row);
@@ -195,6 +202,7 @@ TEST_F(FirmwarePageTest, UpgradePreChecks) {
     EXPECT_EQ(Texts(), (std::vector<QString>{"Please verify the connection!", "Please load a file!",
                                              "The file does not exist : [" +
                                                  QString::fromStdString(m_page.m_strFirmwarePath) + "]"}));
+    EXPECT_EQ(ButtonsOf(m_boxes), std::vector<ui::Buttons>(3, ui::Buttons::Ok));
     EXPECT_TRUE(g_communicator.m_bOpen);
     EXPECT_EQ(m_dialog.m_connects, 0);
 }
@@ -220,6 +228,7 @@ TEST_F(FirmwarePageTest, FullImageIsWrittenReadBackAndConfirmed) {
     UpgradeWith(FullImage());
 
     EXPECT_EQ(Texts(), std::vector<QString>{"ZERB-20 Update is completed and OK!\r\nRestart ZERB-20 now?"});
+    EXPECT_EQ(ButtonsOf(m_boxes), std::vector<ui::Buttons>{ui::Buttons::YesNo});
     const auto erases = RequestsOf(CMD_ERASE_FLASH);
     ASSERT_FALSE(erases.empty());
     EXPECT_EQ(AddressesOf(CMD_ERASE_FLASH).size(), 1u);
@@ -335,6 +344,8 @@ TEST_F(FirmwarePageTest, VerifyOKAnsweredWithAnotherCommand) {
     UpgradeWith(Span(0x2800, 0x2900, Pattern) + End());
     EXPECT_EQ(Texts(), (std::vector<QString>{"ZERB-20 Update FAILED:\r\nError: Sending VerifyOK failed.\r\n",
                                              "Verify anyhow?", "Restart ZERB-20?"}));
+    EXPECT_EQ(ButtonsOf(m_boxes),
+              (std::vector<ui::Buttons>{ui::Buttons::Ok, ui::Buttons::YesNo, ui::Buttons::YesNo}));
     EXPECT_EQ(RequestsOf(CMD_VERIFY_OK).size(), 2u);
     m_box.Drain();
     EXPECT_EQ(m_box.Box().Restarts(), 1);
