@@ -110,24 +110,35 @@ TEST_F(VirtFilter, MarksFollowTheChannelMasksAndTheSystemByteButNotThePadding) {
 
 TEST_F(VirtFilter, WithoutAFilterRecordTheButtonsDoNothing) {
     storeFilter(2, Record{0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    g_settingsV2.SetMIDISendDelay(3);
     Open();
     theApp.m_fwMajor = 1; // the version-1 layout has no filter records
     ModalScript modal;
     click(page, IDC_LWR_IN_FILTER);
     EXPECT_EQ(modal.opened(), 0);
     EXPECT_EQ(page.GetItemText(IDC_LWR_IN_FILTER), ".X.");
+    // No data exchange either: a reload from the version-1 object would show its fixed delay 0.
+    EXPECT_EQ(selection(IDC_SEND_DELAY), 3);
 }
 
-TEST_F(VirtFilter, MidiOutFormClearsSystemExclusiveOnOk) {
-    storeFilter(1, Record{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x81, 0x5A});
+TEST_F(VirtFilter, MidiOutFormClearsSystemExclusiveOnOkOnly) {
+    const Record arrived{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x81, 0x5A};
+    storeFilter(1, arrived);
     Open();
-    bool sysexShownTicked = false;
-    ModalScript modal{[&](ui::Dialog& d) {
-        sysexShownTicked = isChecked(d, res::filter::SystemCheckId(7));
-        click(d, ui::IDOK);
-    }};
-    click(page, IDC_MIDI_OUT_FILTER);
-    EXPECT_TRUE(sysexShownTicked);
+    for (int button : {ui::IDCANCEL, ui::IDOK}) {
+        SCOPED_TRACE(button);
+        bool sysexShownTicked = false;
+        bool sysexEnabled = true;
+        ModalScript modal{[&](ui::Dialog& d) {
+            sysexShownTicked = isChecked(d, res::filter::SystemCheckId(7));
+            sysexEnabled = d.IsItemEnabled(res::filter::SystemCheckId(7));
+            click(d, button);
+        }};
+        click(page, IDC_MIDI_OUT_FILTER);
+        EXPECT_TRUE(sysexShownTicked);
+        EXPECT_FALSE(sysexEnabled);
+    }
+    // Cancel came first and left the record as it arrived; OK then cleared the bit.
     EXPECT_EQ(storedFilter(1), (Record{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x5A}));
 }
 
