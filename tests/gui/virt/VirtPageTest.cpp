@@ -175,14 +175,38 @@ TEST_F(VirtPage, OperationListsFollowTheFirmwareVersion) {
 
 TEST_F(VirtPage, ListsHoldTheirEntries) {
     Open();
-    EXPECT_EQ(combo(IDC_UPR_OUTSIDE_CH)->count(), 16);
-    EXPECT_EQ(combo(IDC_TO_CH[5])->itemText(15), "16");
-    EXPECT_EQ(combo(IDC_FROM_CC[3])->count(), 128);
-    EXPECT_EQ(combo(IDC_TO_CC[3])->itemText(127), "127");
-    EXPECT_EQ(combo(IDC_POINT[0])->count(), 7);
-    EXPECT_EQ(combo(IDC_POINT[0])->itemText(6), "USB UPR OUT");
-    EXPECT_EQ(combo(IDC_SEND_DELAY)->count(), 4);
-    EXPECT_EQ(combo(IDC_SEND_DELAY)->itemText(3), "7ms delay");
+    auto entries = [this](int id) {
+        QStringList texts;
+        for (int i = 0; i < combo(id)->count(); ++i)
+            texts << combo(id)->itemText(i);
+        return texts;
+    };
+    QStringList channels, controllers;
+    for (int n = 1; n <= 16; ++n)
+        channels << QString::number(n);
+    for (int n = 0; n <= 127; ++n)
+        controllers << QString::number(n);
+    // A point's index is the stored port k + 1, an operation's index its list code.
+    const QStringList points = {"OFF",         "MIDI IN",    "MIDI OUT",   "USB LWR IN",
+                                "USB LWR OUT", "USB UPR IN", "USB UPR OUT"};
+    const QStringList operations = {
+        "UNMODIFIED",         "EXP LIN-LOG", "EXP LOG-LIN",  "EXP REVERSE",
+        "SW TOGGLE",          "REMOVE",      "REMOVE RANGE", "EXP TOE TOGGLE (To CC#)",
+        "CC#<val> TO PC<val>"};
+
+    for (int id : {IDC_UPR_OUTSIDE_CH, IDC_LWR_OUTSIDE_CH, IDC_MIDI_OUTSIDE_CH, IDC_UPR_INSIDE_CH,
+                   IDC_LWR_INSIDE_CH, IDC_MIDI_INSIDE_CH})
+        EXPECT_EQ(entries(id), channels) << id;
+    for (int r = 0; r < kCcRows; ++r) {
+        SCOPED_TRACE(r + 1);
+        EXPECT_EQ(entries(IDC_POINT[r]), points);
+        EXPECT_EQ(entries(IDC_FROM_CH[r]), channels);
+        EXPECT_EQ(entries(IDC_TO_CH[r]), channels);
+        EXPECT_EQ(entries(IDC_FROM_CC[r]), controllers);
+        EXPECT_EQ(entries(IDC_TO_CC[r]), controllers);
+        EXPECT_EQ(entries(IDC_OPER[r]), operations);
+    }
+    EXPECT_EQ(entries(IDC_SEND_DELAY), (QStringList{"No delay", "3ms delay", "5ms delay", "7ms delay"}));
 }
 
 TEST_F(VirtPage, ValuesWithoutAnEntryShowNoSelection) {
