@@ -264,3 +264,51 @@ TEST_F(VirtPage, SavingAndLoadingLeaveTheImageAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<uint8_t> Image() {
+    return {g_settingsV2.GetImage(), g_settingsV2.GetImage() + g_settingsV2.GetImageSize()};
+}
+
+TEST_F(VirtPage, EveryListAndCheckBoxSavesAtOnce) {
+    // Every control shown and enabled: pairs with different channels, rows that change something.
+    for (int k = 0; k < 6; ++k)
+        setChRecord(k, {.active = 0, .keep = 0, .from = k % 2, .to = 1 - k % 2});
+    for (int r = 0; r < kCcRows; ++r)
+        setCcRecord(r, {.locat = 1, .oper = 0, .keep = 0, .fromCh = 0, .toCh = 1, .fromCC = 1, .toCC = 2});
+    Open();
+
+    std::vector<int> lists = {IDC_SEND_DELAY,    IDC_UPR_OUTSIDE_CH,  IDC_UPR_INSIDE_CH, IDC_LWR_OUTSIDE_CH,
+                              IDC_LWR_INSIDE_CH, IDC_MIDI_OUTSIDE_CH, IDC_MIDI_INSIDE_CH};
+    for (int r = 0; r < kCcRows; ++r)
+        lists.insert(lists.end(),
+                     {IDC_POINT[r], IDC_FROM_CH[r], IDC_FROM_CC[r], IDC_TO_CH[r], IDC_TO_CC[r], IDC_OPER[r]});
+    ASSERT_EQ(lists.size(), 43u);
+    for (int id : lists) {
+        const auto before = Image();
+        chooseComboEntry(page, id, (selection(id) + 1) % combo(id)->count());
+        EXPECT_NE(Image(), before) << "list " << id;
+        page.UpdateData(false); // a raised To CC# or cleared keep flag stays out of the next step
+    }
+
+    g_settingsV2.SetDefaults();
+    for (int k = 0; k < 6; ++k)
+        setChRecord(k, {.active = 0, .keep = 0, .from = k % 2, .to = 1 - k % 2});
+    for (int r = 0; r < kCcRows; ++r)
+        setCcRecord(r, {.locat = 1, .oper = 0, .keep = 0, .fromCh = 0, .toCh = 1, .fromCC = 1, .toCC = 2});
+    page.UpdateData(false);
+    std::vector<int> checks = {IDC_UPR_IN_APPLY,  IDC_UPR_OUT_APPLY,  IDC_LWR_IN_APPLY, IDC_LWR_OUT_APPLY,
+                               IDC_MIDI_IN_APPLY, IDC_MIDI_OUT_APPLY, IDC_MIDI_IN_KEEP, IDC_MIDI_OUT_KEEP,
+                               IDC_LWR_IN_KEEP,   IDC_LWR_OUT_KEEP,   IDC_UPR_IN_KEEP,  IDC_UPR_OUT_KEEP};
+    checks.insert(checks.end(), std::begin(IDC_KEEP), std::end(IDC_KEEP));
+    ASSERT_EQ(checks.size(), 18u);
+    for (int id : checks) {
+        ASSERT_TRUE(enabled(id) && visible(id)) << id;
+        const auto before = Image();
+        click(page, id);
+        EXPECT_NE(Image(), before) << "check box " << id;
+    }
+}
+
+} // namespace
