@@ -25,15 +25,6 @@ MidiResult InputPort::health() {
     return m_wire ? m_wire->health() : MidiResult::PortVanished;
 }
 
-MidiResult InputPort::prepare(MidiBuffer& buffer) {
-    if (buffer.data == nullptr || buffer.length == 0)
-        return MidiResult::InvalidParameter;
-    if (buffer.isQueued())
-        return MidiResult::StillQueued;
-    buffer.flags.store(kBufferPrepared, std::memory_order_release);
-    return MidiResult::Ok;
-}
-
 MidiResult InputPort::unprepare(MidiBuffer& buffer) {
     bool held = false;
     {

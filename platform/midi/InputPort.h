@@ -25,7 +25,6 @@ public:
     // Ends deliveries from the wire, then runs the pending callbacks and ends the thread.
     void shutdown();
 
-    MidiResult prepare(MidiBuffer& buffer);
     MidiResult unprepare(MidiBuffer& buffer);
     MidiResult add(MidiBuffer& buffer);
     MidiResult start();

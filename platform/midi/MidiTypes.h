@@ -55,6 +55,9 @@ struct MidiBuffer {
     bool isPrepared() const { return (flags.load(std::memory_order_acquire) & kBufferPrepared) != 0; }
 };
 
+// Marks a buffer prepared; the same for input and output ports.
+MidiResult PrepareBuffer(MidiBuffer& buffer);
+
 // What a callback is told. Data and Error: param1 = packed short message (status in the low
 // byte), param2 = time stamp. LongData and LongError: param1 = the MidiBuffer*, param2 = time
 // stamp. Done: param1 = the MidiBuffer*. Time stamps are milliseconds since input was started.

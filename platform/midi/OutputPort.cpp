@@ -30,15 +30,6 @@ MidiResult OutputPort::health() {
     return m_wire->health();
 }
 
-MidiResult OutputPort::prepare(MidiBuffer& buffer) {
-    if (buffer.data == nullptr || buffer.length == 0)
-        return MidiResult::InvalidParameter;
-    if (buffer.isQueued())
-        return MidiResult::StillQueued;
-    buffer.flags.store(kBufferPrepared, std::memory_order_release);
-    return MidiResult::Ok;
-}
-
 MidiResult OutputPort::unprepare(MidiBuffer& buffer) {
     bool held = false;
     {

@@ -25,7 +25,6 @@ public:
     void attach(std::shared_ptr<OutputWire> wire);
     void shutdown();
 
-    MidiResult prepare(MidiBuffer& buffer);
     MidiResult unprepare(MidiBuffer& buffer);
     MidiResult send(MidiBuffer& buffer);
     MidiResult flush();

@@ -187,23 +187,20 @@ std::shared_ptr<OutputPort> PortBackend::findOutput(OutHandle handle) {
     return found == m_outputs.end() ? nullptr : found->second;
 }
 
-MidiResult PortBackend::prepareInput(InHandle handle, MidiBuffer& buffer) {
-    if (const MidiResult failure = injectedFailure(MidiOperation::PrepareInput); failure != MidiResult::Ok)
-        return failure;
-    const auto port = findInput(handle);
-    if (!port)
+MidiResult PortBackend::prepareOn(bool portFound, MidiBuffer& buffer) {
+    if (!portFound)
         return MidiResult::InvalidHandle;
     const bool wasPrepared = buffer.isPrepared();
-    const MidiResult result = port->prepare(buffer);
+    const MidiResult result = PrepareBuffer(buffer);
     if (result == MidiResult::Ok && !wasPrepared)
         ++m_prepared;
     return result;
 }
 
 // An injected failure still withdraws the buffer: the caller frees it whatever the result.
-MidiResult PortBackend::unprepareInput(InHandle handle, MidiBuffer& buffer) {
-    const MidiResult failure = injectedFailure(MidiOperation::UnprepareInput);
-    const auto port = findInput(handle);
+template <typename Port>
+MidiResult PortBackend::unprepareOn(const std::shared_ptr<Port>& port, MidiBuffer& buffer,
+                                    MidiResult failure) {
     if (!port)
         return failure != MidiResult::Ok ? failure : MidiResult::InvalidHandle;
     const bool wasPrepared = buffer.isPrepared();
@@ -213,6 +210,16 @@ MidiResult PortBackend::unprepareInput(InHandle handle, MidiBuffer& buffer) {
     if (result == MidiResult::StillQueued)
         ++m_withdrawn;
     return failure != MidiResult::Ok ? failure : result;
+}
+
+MidiResult PortBackend::prepareInput(InHandle handle, MidiBuffer& buffer) {
+    if (const MidiResult failure = injectedFailure(MidiOperation::PrepareInput); failure != MidiResult::Ok)
+        return failure;
+    return prepareOn(findInput(handle) != nullptr, buffer);
+}
+
+MidiResult PortBackend::unprepareInput(InHandle handle, MidiBuffer& buffer) {
+    return unprepareOn(findInput(handle), buffer, injectedFailure(MidiOperation::UnprepareInput));
 }
 
 MidiResult PortBackend::addInputBuffer(InHandle handle, MidiBuffer& buffer) {
@@ -239,28 +246,11 @@ MidiResult PortBackend::resetInput(InHandle handle) {
 MidiResult PortBackend::prepareOutput(OutHandle handle, MidiBuffer& buffer) {
     if (const MidiResult failure = injectedFailure(MidiOperation::PrepareOutput); failure != MidiResult::Ok)
         return failure;
-    const auto port = findOutput(handle);
-    if (!port)
-        return MidiResult::InvalidHandle;
-    const bool wasPrepared = buffer.isPrepared();
-    const MidiResult result = port->prepare(buffer);
-    if (result == MidiResult::Ok && !wasPrepared)
-        ++m_prepared;
-    return result;
+    return prepareOn(findOutput(handle) != nullptr, buffer);
 }
 
 MidiResult PortBackend::unprepareOutput(OutHandle handle, MidiBuffer& buffer) {
-    const MidiResult failure = injectedFailure(MidiOperation::UnprepareOutput);
-    const auto port = findOutput(handle);
-    if (!port)
-        return failure != MidiResult::Ok ? failure : MidiResult::InvalidHandle;
-    const bool wasPrepared = buffer.isPrepared();
-    const MidiResult result = port->unprepare(buffer);
-    if (wasPrepared)
-        --m_prepared;
-    if (result == MidiResult::StillQueued)
-        ++m_withdrawn;
-    return failure != MidiResult::Ok ? failure : result;
+    return unprepareOn(findOutput(handle), buffer, injectedFailure(MidiOperation::UnprepareOutput));
 }
 
 MidiResult PortBackend::sendLong(OutHandle handle, MidiBuffer& buffer) {

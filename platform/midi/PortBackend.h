@@ -90,6 +90,9 @@ private:
     std::vector<std::string> listedWith(bool input, DeviceId id);
     std::shared_ptr<InputPort> findInput(InHandle handle);
     std::shared_ptr<OutputPort> findOutput(OutHandle handle);
+    MidiResult prepareOn(bool portFound, MidiBuffer& buffer);
+    template <typename Port>
+    MidiResult unprepareOn(const std::shared_ptr<Port>& port, MidiBuffer& buffer, MidiResult failure);
     std::uint32_t nextHandle();
 
     std::mutex m_listMutex;
