@@ -80,6 +80,21 @@ TEST_F(ConfigPageTest, ReadButtonBringsTheBoxImageBack) {
     EXPECT_EQ(ImageOf(g_settingsV2), SampleImageV2());
 }
 
+TEST_F(ConfigPageTest, ReadTakesTheBoxImageAsTheDeviceCopy) {
+    ShowOnline(3, SampleImageV2());
+    EEPROM_DATA_V2 changedOnTheBox;
+    changedOnTheBox.SetDefaults();
+    changedOnTheBox.SetMustangChnlLwr(9);
+    m_box->Box().SetMemory(ImageOf(changedOnTheBox));
+
+    ui::testing::click(m_page, IDC_READ);
+
+    EXPECT_EQ(ImageOf(g_settingsV2), ImageOf(changedOnTheBox));
+    EXPECT_EQ(ImageOf(g_deviceSettingsV2), ImageOf(changedOnTheBox));
+    m_page.OnTimer(1);
+    EXPECT_FALSE(WriteFace().isValid());
+}
+
 TEST_F(ConfigPageTest, ChangeBlinksWriteRedAndWhiteUntilWritten) {
     ShowOnline(3, SampleImageV2());
 
@@ -126,6 +141,39 @@ TEST_F(ConfigPageTest, FailedWriteKeepsBlinking) {
     EXPECT_TRUE(m_page.HasTimer(1));
     m_page.OnTimer(1);
     EXPECT_EQ(WriteFace(), kRed);
+}
+
+TEST_F(ConfigPageTest, FailedResetKeepsTheDeviceCopyAndBlinks) {
+    ShowOnline(3, SampleImageV2());
+    ExpectSilentBox();
+    m_box->Box().AddFault({.fault = sim::Fault::NoReply, .command = CMD_WRITE_MEMORY, .times = -1});
+    m_boxes.Answer(ui::IDYES);
+
+    ui::testing::click(m_page, IDC_RESET);
+
+    EEPROM_DATA_V2 defaults;
+    defaults.SetDefaults();
+    EXPECT_EQ(ImageOf(g_settingsV2), ImageOf(defaults));
+    EXPECT_EQ(ImageOf(g_deviceSettingsV2), SampleImageV2());
+    EXPECT_EQ(m_host.GetWindowText(), kMainCaption);
+    m_page.OnTimer(1);
+    EXPECT_EQ(WriteFace(), kRed);
+}
+
+// The phase survives a steady spell: the next difference starts where the last one stopped.
+TEST_F(ConfigPageTest, BlinkPhaseCarriesOverAWrite) {
+    ShowOnline(3, SampleImageV2());
+    ui::testing::chooseComboEntry(m_page, IDC_MODE, 0);
+    m_page.OnTimer(1);
+    ASSERT_EQ(WriteFace(), kRed);
+    ui::testing::click(m_page, IDC_WRITE);
+    m_page.OnTimer(1);
+    ASSERT_FALSE(WriteFace().isValid());
+
+    ui::testing::chooseComboEntry(m_page, IDC_MODE, 1);
+    m_page.OnTimer(1);
+
+    EXPECT_EQ(WriteFace(), kWhite);
 }
 
 TEST_F(ConfigPageTest, FailedReadReportsAndBlinks) {

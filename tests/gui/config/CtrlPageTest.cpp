@@ -1,5 +1,6 @@
 #include "tests/gui/config/ConfigPageFixture.h"
 
+#include "link/CMIDICommunicator.h"
 #include "link/SysExProtocol.h"
 #include "res/CtrlPageIds.h"
 
@@ -224,5 +225,41 @@ TEST_F(CtrlPageTest, StoredValueOutsideItsListLeavesNoSelection) {
     page.UpdateData(false);
     EXPECT_EQ(Selection(page, IDC_CURVE), -1);
 }
+
+} // namespace
+
+namespace {
+
+class VanishingCalibrationTest : public CtrlPageTest, public testing::WithParamInterface<int> {};
+
+// A port that disappears during either reading raises a device-layer error: its text is shown and
+// the heel value, the settings and the main window stay as they were.
+TEST_P(VanishingCalibrationTest, ReportsTheErrorAndKeepsTheHeel) {
+    ShowOnline(3, SampleImageV2());
+    m_box->Box().SetAnalog(0, 1000);
+    m_box->Box().SetAnalog(1, 4000);
+    CPropPageCtrl& page = CtrlPage(0);
+    const auto before = ImageOf(g_settingsV2);
+    m_box->Box().AddFault({.fault = sim::Fault::VanishPort, .command = CMD_READ_ANALOG, .skip = GetParam()});
+    m_boxes.Answer(ui::IDOK);
+
+    ui::testing::click(page, IDC_CALIBRATE);
+
+    const std::vector<QString> texts = m_boxes.texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_FALSE(texts.back().isEmpty());
+    EXPECT_NE(texts.back(), "Failed");
+    EXPECT_EQ(ImageOf(g_settingsV2), before);
+    EXPECT_EQ(page.m_nHeelCalib, 40);
+    EXPECT_EQ(Selection(page, IDC_HEEL), 40);
+    EXPECT_TRUE(m_host.IsWindowEnabled());
+
+    try {
+        g_communicator.Close();
+    } catch (const std::exception&) {
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherReading, VanishingCalibrationTest, testing::Values(0, 1));
 
 } // namespace
