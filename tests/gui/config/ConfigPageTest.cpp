@@ -366,6 +366,8 @@ TEST_F(ConfigPageTest, SaveToAMissingFolderReportsFailure) {
     EXPECT_EQ(m_boxes.texts(), std::vector<QString>{"Fail save failed"});
     EXPECT_EQ(m_host.GetWindowText(), kMainCaption);
     EXPECT_EQ(m_page.m_strFilePath, m_dir.filePath("missing/x.z20").toStdString());
+    // The folder is remembered before the save is known to succeed.
+    EXPECT_EQ(m_profile.GetProfileString("Settings", "z20dir", ""), m_dir.filePath("missing/"));
 }
 
 TEST_F(ConfigPageTest, CancelledFileDialogsChangeNothing) {
