@@ -412,11 +412,13 @@ TEST_F(FirmwarePageTest, ProgressBarPaintsDuringTheBlockingUpdate) {
     } recorder;
     // A picture of the page in the middle of the update, taken while the link waits for a reply.
     bool pictured = false;
+    bool upgradeEnabledWhileRunning = true;
     m_timing.reset();
     m_timing = std::make_unique<sim::ScopedReplyTiming>(75, 1000, [&] {
         if (!pictured && bar->value() == 2) {
             Screenshot("firmware-page-updating");
             pictured = true;
+            upgradeEnabledWhileRunning = m_page.IsItemEnabled(res::IDC_FW_UPGRADE);
         }
         sim::WaitForMessage(std::chrono::milliseconds(30));
     });
@@ -432,6 +434,7 @@ TEST_F(FirmwarePageTest, ProgressBarPaintsDuringTheBlockingUpdate) {
             distinct.push_back(value);
     EXPECT_EQ(distinct, (std::vector<int>{0, 1, 2, 3, 4, 0}));
     EXPECT_TRUE(pictured);
+    EXPECT_FALSE(upgradeEnabledWhileRunning);
 }
 
 TEST_F(FirmwarePageTest, VerifyWithAVanishedPortReportsItAndFails) {
