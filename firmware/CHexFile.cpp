@@ -4,6 +4,7 @@
 #include "firmware/HexRecord.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 
@@ -39,12 +40,20 @@ void StoreGrowing(std::vector<uint32_t>& image, size_t index, uint32_t value) {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+// fopen also opens a folder here, which then reads as an empty file.
+std::FILE* OpenForReading(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return nullptr;
+    return std::fopen(path.c_str(), "r");
+}
 } // namespace
 
 CHexFile::CHexFile(CUserPrompt& prompt) : m_prompt(prompt) {}
 
 bool CHexFile::Load(const std::string& path, const CPicDevice& device) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
+    const std::unique_ptr<std::FILE, FileCloser> file(OpenForReading(path));
     m_Config.clear();
     m_Data.clear();
     m_Code.clear();

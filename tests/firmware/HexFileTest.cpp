@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 using namespace HexText;
@@ -208,6 +209,16 @@ TEST(HexFile, MissingFileKeepsTheEarlierNameAndEmptiesTheImages) {
     EXPECT_TRUE(hex.m_Code.empty());
     EXPECT_TRUE(hex.m_Used.empty());
     EXPECT_TRUE(hex.m_Config.empty());
+}
+
+TEST(HexFile, FolderDoesNotOpen) {
+    const TempFile file(Data(0, {1}) + End());
+    const std::string folder = std::filesystem::path(file.Path()).parent_path().string();
+    RecordingPrompt prompt;
+    CHexFile hex(prompt);
+    EXPECT_FALSE(hex.Load(folder, BoxChip()));
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{"Could not open Hex file..."});
+    EXPECT_EQ(hex.m_strFileName, "");
 }
 
 TEST(HexFile, FailedLoadKeepsTheModifiedFlag) {
