@@ -78,6 +78,7 @@ TEST_F(FirmwareUpdate, DataOnlyBelowTheBootloaderEndSendsOnlyVerifyOK) {
 }
 
 TEST_F(FirmwareUpdate, RunOf2049BytesEndsInAOneByteRow) {
+    link.corruptions = {{9, 1, 0x12}}; // beyond the one byte the last row carries: not compared
     const auto outcome = Run(Data(0, {9}) + Span(0x2800, 0x2800 + 2049, Pattern) + End());
     EXPECT_EQ(outcome.errors, 0);
     ASSERT_EQ(link.erases.size(), 1u);
