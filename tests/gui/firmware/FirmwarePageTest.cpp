@@ -65,6 +65,19 @@ TEST_F(FirmwarePageTest, ActivationShowsOnlyTheVerifyRow) {
     EXPECT_EQ(ui::testing::clippedTexts(m_page.widget()), std::vector<QString>{});
 }
 
+TEST_F(FirmwarePageTest, EveryActivationStartsUnverified) {
+    AddFile(kExampleFolderPath, "");
+    Verify();
+    ASSERT_EQ(m_page.m_bVerified, 1);
+    m_page.OnSetActive();
+    EXPECT_EQ(m_page.m_bVerified, 0);
+    EXPECT_EQ(m_page.m_strStatus, "");
+    EXPECT_EQ(m_page.GetItemText(res::IDC_FW_STATUS), "");
+    for (int id : {res::IDC_FW_SOURCE_LIST, res::IDC_FW_LIST, res::IDC_FW_UPGRADE, res::IDC_FW_PROGRESS})
+        EXPECT_FALSE(m_page.IsItemVisible(id)) << id;
+    EXPECT_EQ(m_page.m_firmwareList.GetCount(), 1) << "the list keeps its entries while hidden";
+}
+
 TEST_F(FirmwarePageTest, StepsFollowTheMainDialogsBootloaderVersion) {
     m_dialog.m_blMajor = 1;
     m_page.OnSetActive();
