@@ -1,11 +1,13 @@
 #include "VirtPageFixture.h"
 
 #include "app/dialogs/CDlgFilter.h"
+#include "app/dialogs/FilterBits.h"
 #include "platform/ui/testing/UiTesting.h"
 #include "res/FilterDialogTemplate.h"
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 using namespace res::virt;
 using ui::testing::click;
@@ -233,6 +235,43 @@ TEST_F(FilterDialog, SystemExclusiveStaysEditableByButtonsInTheMidiOutForm) {
     });
     EXPECT_EQ(result, ui::IDOK);
     EXPECT_EQ(dialogRecord(dlg)[12], 0x00);
+}
+
+} // namespace
+
+namespace {
+
+// The check box of record bit `index` (byte index / 8, bit index % 8) in the order of the rows.
+int BoxOfBit(int index) {
+    const int byte = index / 8;
+    const int bit = index % 8;
+    if (byte == FilterBits::kSystemByte)
+        return res::filter::SystemCheckId(bit);
+    return res::filter::ChannelCheckId(byte / 2, (byte % 2) * 8 + bit + 1);
+}
+
+// Seven records in which every two of the 104 bits differ at least once: a box bound to the
+// wrong bit shows or returns a wrong state in one of them.
+TEST_F(FilterDialog, EachOfThe104BoxesShowsAndReturnsItsOwnBit) {
+    constexpr int kBits = 13 * 8;
+    for (int pattern = 0; pattern < 7; ++pattern) {
+        SCOPED_TRACE(pattern);
+        Record rec{};
+        for (int i = 0; i < kBits; ++i)
+            if ((i >> pattern) & 1)
+                rec[i / 8] = static_cast<uint8_t>(rec[i / 8] | (1 << (i % 8)));
+        rec[13] = static_cast<uint8_t>(0x80 | pattern);
+        std::vector<int> wrong;
+        const int result = run(rec, false, [&](CDlgFilter& d) {
+            for (int i = 0; i < kBits; ++i)
+                if (isChecked(d, BoxOfBit(i)) != (((i >> pattern) & 1) == 1))
+                    wrong.push_back(BoxOfBit(i));
+            click(d, ui::IDOK);
+        });
+        EXPECT_EQ(wrong, std::vector<int>{});
+        EXPECT_EQ(result, ui::IDOK);
+        EXPECT_EQ(dialogRecord(dlg), rec);
+    }
 }
 
 } // namespace
