@@ -106,6 +106,26 @@ TEST_F(ConnectDialog, AnsweringBoxEndsWithOkAndItsVersions) {
     EXPECT_TRUE(boxes.requests().empty());
 }
 
+TEST_F(ConnectDialog, TheLinkOpensOnTheChosenDevicesAndErrorsAreOkOnlyWarnings) {
+    sim::LoopbackBox box; // devices 0: the box
+    auto nobody = box.Backend().addPortPair("Other"); // devices 1, selected at first: silent
+    ui::testing::ModalScript script{[](ui::Dialog& d) {
+        ui::testing::click(d, ui::IDOK);
+        ui::testing::chooseComboEntry(d, res::connect::IDC_MIDI_IN, 0);
+        ui::testing::chooseComboEntry(d, res::connect::IDC_MIDI_OUT, 0);
+        ui::testing::click(d, ui::IDOK);
+    }};
+    CDlgConnect dialog;
+    EXPECT_EQ(dialog.DoModal(), ui::IDOK);
+    EXPECT_EQ(g_communicator.m_bOpen, 1);
+    ASSERT_EQ(boxes.requests().size(), 1u);
+    const ui::MessageBoxRequest& box0 = boxes.requests()[0];
+    EXPECT_EQ(box0.text, "Error: Could not talk to the ZERB-20. Please check the connection.");
+    EXPECT_EQ(box0.caption, "ZERB20");
+    EXPECT_EQ(box0.buttons, ui::Buttons::Ok);
+    EXPECT_EQ(box0.icon, ui::Icon::Exclamation);
+}
+
 TEST_F(ConnectDialog, ASilentBoxClosesTheLinkAndKeepsTheDialog) {
     sim::LoopbackBox box;
     box.Box().AddFault({.fault = sim::Fault::NoReply, .times = -1});

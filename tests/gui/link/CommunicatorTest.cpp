@@ -54,6 +54,22 @@ TEST(Communicator, OpensBothDevicesAndClosesThem) {
     EXPECT_EQ(g_communicator.m_outDevice.GetState(), midi::CMIDIOutDevice::CLOSED);
 }
 
+// The program ends without closing the link itself: the communicator's destructor does it.
+TEST(Communicator, DestroyingAnOpenLinkClosesBothDevices) {
+    sim::LoopbackBox box;
+    using platform::midi::MidiOperation;
+    int inCloses = 0;
+    int outCloses = 0;
+    {
+        CMIDICommunicator link;
+        ASSERT_EQ(link.Open(0, 0), 1);
+        inCloses = box.Backend().callCount(MidiOperation::CloseInput);
+        outCloses = box.Backend().callCount(MidiOperation::CloseOutput);
+    }
+    EXPECT_EQ(box.Backend().callCount(MidiOperation::CloseInput), inCloses + 1);
+    EXPECT_EQ(box.Backend().callCount(MidiOperation::CloseOutput), outCloses + 1);
+}
+
 TEST(Communicator, FailedOpenThrowsAndLeavesTheLinkToClose) {
     sim::LoopbackBox box;
     EXPECT_THROW(g_communicator.Open(0, 7), midi::CMIDIOutException);
