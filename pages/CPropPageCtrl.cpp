@@ -32,10 +32,11 @@ void CPropPageCtrl::ExchangeSettings(bool toSettings) {
     EEBASE& settings = GetCurrentSettings();
     const auto ctrl = static_cast<uint8_t>(m_nCtrl);
     if (toSettings) {
-        settings.SetExprChnl(ctrl, static_cast<uint8_t>(m_nChannel));
-        settings.SetExprCC(ctrl, static_cast<uint8_t>(m_nCC));
-        settings.SetExprCurve(ctrl, static_cast<uint8_t>(m_nCurve));
-        settings.SetExprHeelCalib(ctrl, static_cast<uint8_t>(m_nHeelCalib));
+        settings.SetExprChnl(ctrl, static_cast<uint8_t>(SelectionOr(m_nChannel, settings.GetExprChnl(ctrl))));
+        settings.SetExprCC(ctrl, static_cast<uint8_t>(SelectionOr(m_nCC, settings.GetExprCC(ctrl))));
+        settings.SetExprCurve(ctrl, static_cast<uint8_t>(SelectionOr(m_nCurve, settings.GetExprCurve(ctrl))));
+        settings.SetExprHeelCalib(
+            ctrl, static_cast<uint8_t>(SelectionOr(m_nHeelCalib, settings.GetExprHeelCalib(ctrl))));
         return;
     }
     m_nChannel = settings.GetExprChnl(ctrl);

@@ -4,6 +4,7 @@
 #include "app/dialogs/FilterBits.h"
 #include "app/state/CZERB20App.h"
 #include "app/state/CurrentSettings.h"
+#include "pages/PageLists.h"
 #include "pages/VirtCcRowRules.h"
 #include "pages/VirtOperations.h"
 #include "platform/ui/Controls.h"
@@ -109,11 +110,17 @@ void CPropPageVirt::ExchangeSettings(bool save) {
         for (const PortBinding& p : kPorts)
             GetCurrentSettings().SetChXlat(Byte(p.k), Byte(this->*p.apply), Byte(this->*p.keep),
                                            Byte(this->*p.from), Byte(this->*p.to));
-        for (int r = 0; r < kRows; ++r)
-            GetCurrentSettings().SetCcXlat(Byte(r), Byte(m_nPoint[r]), m_nOper[r], Byte(m_bKeep[r]),
-                                           Byte(m_nFromCh[r]), Byte(m_nToCh[r]), Byte(m_nFromCC[r]),
-                                           Byte(m_nToCC[r]));
-        GetCurrentSettings().SetMIDISendDelay(Byte(m_nSendDelay));
+        for (int r = 0; r < kRows; ++r) {
+            int point, oper, keep, fromCh, toCh, fromCC, toCC;
+            GetCurrentSettings().GetCcXlat(Byte(r), point, oper, keep, fromCh, toCh, fromCC, toCC);
+            GetCurrentSettings().SetCcXlat(
+                Byte(r), Byte(SelectionOr(m_nPoint[r], point)), SelectionOr(m_nOper[r], oper),
+                Byte(m_bKeep[r]), Byte(SelectionOr(m_nFromCh[r], fromCh)),
+                Byte(SelectionOr(m_nToCh[r], toCh)), Byte(SelectionOr(m_nFromCC[r], fromCC)),
+                Byte(SelectionOr(m_nToCC[r], toCC)));
+        }
+        GetCurrentSettings().SetMIDISendDelay(
+            Byte(SelectionOr(m_nSendDelay, GetCurrentSettings().GetMIDISendDelay())));
         return;
     }
     // The OUT record of each pair is read second, so it decides both channel lists.

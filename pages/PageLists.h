@@ -19,3 +19,10 @@ const std::vector<std::string>& ZerbModeListTexts();
 
 // The six pedal response curves (ExprCurve 0..5).
 const std::vector<std::string>& CurveListTexts();
+
+// What a list stores when saved: its selection, or the stored value when the list has no
+// selection because that value has no entry. Saving the -1 of an empty selection would rewrite
+// a setting the user never touched (a 5 ms send delay became 31, controller 200 became 255).
+constexpr int SelectionOr(int selection, int stored) {
+    return selection < 0 ? stored : selection;
+}

@@ -222,8 +222,15 @@ TEST_F(CtrlPageTest, StoredValueOutsideItsListLeavesNoSelection) {
     ShowOffline();
     CPropPageCtrl& page = CtrlPage(0);
     g_settingsV2.SetExprCurve(0, 7);
+    g_settingsV2.SetExprCC(0, 200);
     page.UpdateData(false);
     EXPECT_EQ(Selection(page, IDC_CURVE), -1);
+    EXPECT_EQ(Selection(page, IDC_CC), -1);
+    // A change of another list keeps the values that have no entry as they are stored.
+    ui::testing::chooseComboEntry(page, IDC_CHANNEL, 4);
+    EXPECT_EQ(g_settingsV2.GetExprChnl(0), 4);
+    EXPECT_EQ(g_settingsV2.GetExprCurve(0), 7);
+    EXPECT_EQ(g_settingsV2.GetExprCC(0), 200);
 }
 
 } // namespace

@@ -220,11 +220,11 @@ TEST_F(VirtPage, ValuesWithoutAnEntryShowNoSelection) {
     EXPECT_EQ(selection(IDC_SEND_DELAY), -1);
     EXPECT_EQ(selection(IDC_TO_CC[0]), 10);
 
-    // Saving passes -1 for them, which the settings object cuts to the field.
+    // A change elsewhere on the page keeps the values that have no entry as they are stored.
     chooseComboEntry(page, IDC_TO_CC[0], 11);
     EXPECT_EQ(ccRecord(0),
-              (CcRec{.locat = 7, .oper = 15, .keep = 0, .fromCh = 1, .toCh = 2, .fromCC = 255, .toCC = 11}));
-    EXPECT_EQ(g_settingsV2.GetMIDISendDelay(), 31);
+              (CcRec{.locat = 7, .oper = 12, .keep = 0, .fromCh = 1, .toCh = 2, .fromCC = 200, .toCC = 11}));
+    EXPECT_EQ(g_settingsV2.GetMIDISendDelay(), 9);
 }
 
 TEST_F(VirtPage, CopyRowCopiesFromToToOnScreenAndInTheSettings) {
