@@ -5,6 +5,7 @@
 // hang, the watchdog ends it and the test fails.
 
 #include "tests/e2e/SimProcess.h"
+#include "tests/e2e/Slowdown.h"
 #include "tests/e2e/Watchdog.h"
 
 #include "link/CMIDICommunicator.h"
@@ -55,7 +56,7 @@ bool FindPort(bool input, const std::string& name, std::uint32_t& id) {
 
 // The child: a link on the doomed server, the server killed, then a Write and a disconnect.
 [[noreturn]] void WriteWhileTheServerDies() {
-    e2e::Watchdog::Arm(40s, "DeadJackServer.WriteEndsWithTheDeviceErrorAndTheLinkCloses");
+    e2e::Watchdog::Arm(e2e::Scaled(40s), "DeadJackServer.WriteEndsWithTheDeviceErrorAndTheLinkCloses");
     ::setenv("JACK_DEFAULT_SERVER", std::getenv(kServerVariable), 1);
     const pid_t server = static_cast<pid_t>(std::atoi(std::getenv(kServerPidVariable)));
     for (int i = 0; i < 100 && !platform::midi::RtMidiCatalog::jackServerRunning(); ++i)

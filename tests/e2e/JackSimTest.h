@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/e2e/SimProcess.h"
+#include "tests/e2e/Slowdown.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace e2e {
 // TearDown closes the link, ends the simulator and checks that no MIDI thread is left.
 class JackSimTest : public ::testing::Test {
 protected:
-    static constexpr std::chrono::seconds kWatchdogLimit{60};
+    static constexpr std::chrono::seconds kWatchdogLimit = Scaled(std::chrono::seconds(60));
 
     void SetUp() override;
     void TearDown() override;

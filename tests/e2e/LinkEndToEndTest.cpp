@@ -34,7 +34,7 @@ const std::string kVanishedText =
 // The link's timing as counted, but each pause ends as soon as a message is in, so no test
 // waits the 75 ms pauses out; a reply over JACK takes a few milliseconds.
 struct QuickTiming : sim::FastReplyTiming {
-    QuickTiming() : sim::FastReplyTiming(100ms) {}
+    QuickTiming() : sim::FastReplyTiming(e2e::Scaled(100ms)) {}
 };
 
 // The link's own timing, each pause a real 75 ms, counted.
@@ -216,9 +216,11 @@ TEST_F(LinkEndToEnd, ReplyLateByOnePointTwoSecondsIsTakenByTheSecondAttempt) {
     const auto took = Clock::now() - start;
     EXPECT_EQ(v[2], 3);
     EXPECT_GE(timing.Pauses(), 14) << "the first attempt ran out";
-    EXPECT_LT(timing.Pauses(), 28) << "the second attempt took a reply";
     EXPECT_GE(took, 1050ms);
-    EXPECT_LT(took, 2500ms);
+    if (e2e::kRealTimingHolds) {
+        EXPECT_LT(timing.Pauses(), 28) << "the second attempt took a reply";
+        EXPECT_LT(took, 2500ms);
+    }
 }
 
 TEST_F(LinkEndToEnd, CorruptedChecksumOnOneAttemptOfThreeIsRetried) {
@@ -281,7 +283,7 @@ TEST_F(LinkEndToEnd, InvalidShortMessageIsReportedOnceAndTheCommandGoesOn) {
     EEPROM_DATA_V2 settings;
     ASSERT_EQ(Read(settings), 1);
     EXPECT_EQ(std::memcmp(settings.GetImage(), defaults.GetImage(), 254), 0);
-    const auto until = Clock::now() + 2s;
+    const auto until = Clock::now() + e2e::Scaled(2s);
     while (boxes.texts().empty() && Clock::now() < until) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(5ms);

@@ -102,7 +102,7 @@ protected:
         g_settingsV2.SetDefaults();
         g_settingsV1.SetDefaults();
         ui::setApplicationName(QStringLiteral("ZERB20"));
-        m_timing = std::make_unique<sim::FastReplyTiming>(100ms);
+        m_timing = std::make_unique<sim::FastReplyTiming>(e2e::Scaled(100ms));
         m_dialog = std::make_unique<CZERB20Dlg>();
         ui::setMainWindow(m_dialog.get());
         ASSERT_TRUE(m_dialog->Create());
@@ -157,7 +157,7 @@ protected:
 
     // Lets reports posted from the MIDI thread reach the (scripted) message boxes.
     std::vector<QString> TextsAfterEvents(std::size_t expected) {
-        const auto until = std::chrono::steady_clock::now() + 2s;
+        const auto until = std::chrono::steady_clock::now() + e2e::Scaled(2s);
         while (m_boxes.texts().size() < expected && std::chrono::steady_clock::now() < until) {
             QCoreApplication::processEvents();
             std::this_thread::sleep_for(5ms);
