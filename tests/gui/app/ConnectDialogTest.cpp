@@ -114,6 +114,8 @@ TEST_F(ConnectDialog, TheLinkOpensOnTheChosenDevicesAndErrorsAreOkOnlyWarnings) 
         ui::testing::chooseComboEntry(d, res::connect::IDC_MIDI_IN, 0);
         ui::testing::chooseComboEntry(d, res::connect::IDC_MIDI_OUT, 0);
         ui::testing::click(d, ui::IDOK);
+        if (d.HasWindow() && d.widget()->isVisible())
+            ui::testing::click(d, ui::IDCANCEL); // a failure must not leave the dialog waiting
     }};
     CDlgConnect dialog;
     EXPECT_EQ(dialog.DoModal(), ui::IDOK);
