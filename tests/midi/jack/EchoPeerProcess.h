@@ -1,26 +1,24 @@
 #pragma once
 
+#include "tests/support/PipedChild.h"
+
 #include <string>
-#include <sys/types.h>
+#include <unistd.h>
 
 namespace miditest {
 
-// Runs the echo peer as a child process; ending the object closes its input and waits for it.
+// Runs the echo peer as a child process under a JACK client name of this test process's own.
 class EchoPeerProcess {
 public:
-    explicit EchoPeerProcess(const std::string& path);
-    ~EchoPeerProcess();
-    EchoPeerProcess(const EchoPeerProcess&) = delete;
-    EchoPeerProcess& operator=(const EchoPeerProcess&) = delete;
+    explicit EchoPeerProcess(const std::string& path)
+        : m_client("zerb-echo-" + std::to_string(::getpid())), m_child(path, {m_client}) {}
 
-    bool waitReady();
+    bool waitReady() { return m_child.WaitReady(); }
     const std::string& clientName() const { return m_client; }
 
 private:
     std::string m_client;
-    pid_t m_pid = -1;
-    int m_toChild = -1;
-    int m_fromChild = -1;
+    testsupport::PipedChild m_child;
 };
 
 } // namespace miditest

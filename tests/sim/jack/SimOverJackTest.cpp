@@ -8,7 +8,7 @@
 #include "platform/midi/RtMidiBackend.h"
 #include "platform/midi/RtMidiCatalog.h"
 #include "tests/sim/ReplyTimingOverride.h"
-#include "tests/sim/jack/SimProcess.h"
+#include "tests/support/PipedChild.h"
 
 #include <QApplication>
 
@@ -78,7 +78,7 @@ protected:
     // A pause as long as the real one, ended early when a reply is there.
     sim::ScopedReplyTiming m_timing{75, 1000, [] { sim::WaitForMessage(std::chrono::milliseconds(75)); }};
     std::string m_name = "zerb20-sim-test-" + std::to_string(::getpid());
-    std::optional<sim::SimProcess> m_sim;
+    std::optional<testsupport::PipedChild> m_sim;
     std::array<std::uint8_t, 4> m_versions{};
 };
 

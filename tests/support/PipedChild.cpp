@@ -1,4 +1,4 @@
-#include "tests/midi/jack/EchoPeerProcess.h"
+#include "tests/support/PipedChild.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -8,21 +8,25 @@
 #include <chrono>
 #include <thread>
 
-namespace miditest {
+namespace testsupport {
 
-EchoPeerProcess::EchoPeerProcess(const std::string& path)
-    : m_client("zerb-echo-" + std::to_string(::getpid())) {
+PipedChild::PipedChild(const std::string& path, const std::vector<std::string>& args) {
     int toChild[2];
     int fromChild[2];
     if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
         return;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     m_pid = ::fork();
     if (m_pid == 0) {
         ::dup2(toChild[0], STDIN_FILENO);
         ::dup2(fromChild[1], STDOUT_FILENO);
         ::close(toChild[1]);
         ::close(fromChild[0]);
-        ::execl(path.c_str(), path.c_str(), m_client.c_str(), static_cast<char*>(nullptr));
+        ::execv(path.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(toChild[0]);
@@ -31,7 +35,7 @@ EchoPeerProcess::EchoPeerProcess(const std::string& path)
     m_fromChild = fromChild[0];
 }
 
-EchoPeerProcess::~EchoPeerProcess() {
+PipedChild::~PipedChild() {
     if (m_toChild >= 0)
         ::close(m_toChild);
     if (m_fromChild >= 0)
@@ -47,7 +51,7 @@ EchoPeerProcess::~EchoPeerProcess() {
     ::waitpid(m_pid, nullptr, 0);
 }
 
-bool EchoPeerProcess::waitReady() {
+bool PipedChild::WaitReady() {
     if (m_pid <= 0)
         return false;
     std::string line;
@@ -66,4 +70,4 @@ bool EchoPeerProcess::waitReady() {
     return false;
 }
 
-} // namespace miditest
+} // namespace testsupport
