@@ -47,8 +47,8 @@ const std::map<std::string, Fault>& FaultNames() {
     return names;
 }
 
-std::optional<std::string> ParseFault(const std::string& spec, FaultRule& rule) {
-    std::istringstream parts(spec);
+std::optional<std::string> ParseFault(const std::string& text, FaultRule& rule) {
+    std::istringstream parts(text);
     std::string part;
     std::getline(parts, part, ',');
     const auto kind = FaultNames().find(part);
