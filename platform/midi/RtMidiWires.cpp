@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace platform::midi {
 
@@ -13,6 +15,8 @@ constexpr std::chrono::milliseconds kPresenceInterval{250};
 // RtMidi's JACK output puts each message with its length into a ring buffer of 16384 bytes
 // and waits forever for room; a longer message could never fit.
 constexpr std::size_t kJackMaxMessage = 16384 - 64;
+// Longer than a process cycle of any period the project runs JACK with (1024 frames: 21 ms).
+constexpr std::chrono::milliseconds kJackCycleSettle{100};
 
 // On ALSA a port is opened by its index, looked up again by name right before opening.
 bool openByIndex(RtMidi& midi, const RtMidiPort& port, const char* ourPortName) {
@@ -123,10 +127,17 @@ RtMidiOutputWire::RtMidiOutputWire(const std::shared_ptr<RtMidiCatalog>& catalog
 }
 
 // As for input: a JACK client whose server has gone is left unclosed.
+// RtMidi's JACK output frees its message ring before it closes its client, so a process cycle
+// that began before the port was closed could still read the freed ring (seen as crashes under
+// load). Closing the port first and letting that cycle end makes every later cycle a no-op.
 RtMidiOutputWire::~RtMidiOutputWire() {
     if (m_out && m_api == RtMidi::UNIX_JACK && m_catalog->jackServersLost() != m_jackServersLost) {
         [[maybe_unused]] RtMidiOut* abandoned = m_out.release();
         return;
+    }
+    if (m_out && m_api == RtMidi::UNIX_JACK) {
+        m_out->closePort();
+        std::this_thread::sleep_for(kJackCycleSettle);
     }
     m_out.reset();
 }

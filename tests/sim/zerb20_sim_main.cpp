@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
         in.cancelCallback();
         in.closePort();
         out.closePort();
+        // RtMidi frees its JACK output ring before closing the client: let a cycle under way end.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } catch (const RtMidiError& error) {
         std::cerr << "zerb20-sim: " << error.getMessage() << "\n";
         return 1;

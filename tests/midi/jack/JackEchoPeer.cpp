@@ -3,10 +3,12 @@
 // once both exist and ends when its standard input closes.
 #include <RtMidi.h>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
         for (int c = std::getchar(); c != EOF; c = std::getchar()) {
         }
         in.reset();
+        // RtMidi frees its JACK output ring before closing the client: let a cycle under way end.
+        out->closePort();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         out.reset();
     } catch (const RtMidiError& e) {
         std::cerr << e.getMessage() << "\n";
