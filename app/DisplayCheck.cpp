@@ -14,6 +14,6 @@ bool isSet(const char* name) {
 const char* MissingDisplayMessage() {
     if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM"))
         return nullptr;
-    return "zerb20: no display found (DISPLAY is not set). Start it from a desktop session, or under a "
-           "virtual display: xvfb-run -a scripts/run";
+    return "zerb20: no display found (DISPLAY is not set). Start it from a desktop session, or from "
+           "another computer's desktop over a forwarded X connection (ssh -X).";
 }
