@@ -68,6 +68,7 @@ void CPropPageSwitch::RefreshFromSettings() {
     EnableControls(ring && m_bMirror != 0 && IsRangeCommand(otherCommand), layout2);
     ApplyMirror(settings);
     settings.BuildSwitchMessages();
+    m_bRefreshedOffScreen = !IsOnScreen();
 }
 
 void CPropPageSwitch::LoadMembers(EEBASE& settings) {
@@ -147,9 +148,8 @@ void CPropPageSwitch::ApplyMirror(EEBASE& settings) {
         CopyToOtherSwitch(settings);
 }
 
-bool CPropPageSwitch::IsMirrorOnScreen() const {
-    QWidget* box = GetDlgItem(IDC_MIRROR);
-    if (box == nullptr || !box->isVisibleTo(widget()))
+bool CPropPageSwitch::IsOnScreen() const {
+    if (!HasWindow())
         return false;
     if (widget()->isVisible())
         return true;
@@ -157,6 +157,11 @@ bool CPropPageSwitch::IsMirrorOnScreen() const {
     // taken as shown, so that activation acts as it does on screen.
     ui::PropertySheet* owner = sheet();
     return owner != nullptr && owner->GetActivePage() == this && owner->IsWindowVisible();
+}
+
+bool CPropPageSwitch::IsMirrorOnScreen() const {
+    QWidget* box = GetDlgItem(IDC_MIRROR);
+    return box != nullptr && box->isVisibleTo(widget()) && IsOnScreen();
 }
 
 void CPropPageSwitch::CopyToOtherSwitch(EEBASE& settings) {
@@ -230,6 +235,13 @@ bool CPropPageSwitch::OnKillActive() {
     UpdateData(true);
     RefreshFromSettings();
     return ui::PropertyPage::OnKillActive();
+}
+
+void CPropPageSwitch::OnShownOnScreen() {
+    if (!m_bRefreshedOffScreen)
+        return;
+    RefreshFromSettings();
+    UpdateData(false);
 }
 
 void CPropPageSwitch::ApplyChange(const std::function<void(EEBASE&, std::uint8_t, std::uint8_t)>& write) {
