@@ -168,14 +168,17 @@ void CPropPageSwitch::CopyToOtherSwitch(EEBASE& settings) {
     const std::uint8_t c = Byte(m_nCtrl);
     const std::uint8_t self = Byte(m_nSwitch);
     const std::uint8_t other = self == 0 ? 1 : 0;
-    const std::uint8_t value = Byte(settings.GetFSValue(c, self));
+    const int stored = settings.GetFSValue(c, self);
+    const std::uint8_t value = Byte(stored);
     settings.SetFSRangeMin(c, other, Byte(m_nRangeMin));
     settings.SetFSRangeMax(c, other, Byte(m_nRangeMax));
     settings.SetFSValue(c, other, value);
     settings.SetFSLatched(c, other, Byte(m_bLatched));
     settings.SetFSInvert(c, other, Byte(m_bInvert));
     settings.SetFSRepeat(c, other, Byte(m_bRepeat));
-    settings.SetFSValue(c, self, value);
+    // Written back as the other switch got it; a value wider than a byte would be cut, so it stays.
+    if (stored == value)
+        settings.SetFSValue(c, self, value);
     settings.SetFSOpMode(c, other, Byte(MirroredCommand(m_nCommand)));
 }
 
