@@ -41,6 +41,26 @@ bool HasTranslations() {
     return theApp.m_fwMajor >= 2;
 }
 
+// A general setting and the page member that shows it, in the order they are exchanged.
+struct GeneralField {
+    int CPropPage1::*member;
+    int (*load)(const EEBASE&);
+    void (*store)(EEBASE&, uint8_t);
+};
+
+const GeneralField kGeneralFields[] = {
+    {&CPropPage1::m_bMerge, [](const EEBASE& e) -> int { return e.GetMergeFlag(); },
+     [](EEBASE& e, uint8_t v) { e.SetMergeFlag(v); }},
+    {&CPropPage1::m_bBridgeDisable, [](const EEBASE& e) -> int { return e.GetBridgeDisable(); },
+     [](EEBASE& e, uint8_t v) { e.SetBridgeDisable(v); }},
+    {&CPropPage1::m_nChnlLwr, [](const EEBASE& e) -> int { return e.GetMustangChnlLwr(); },
+     [](EEBASE& e, uint8_t v) { e.SetMustangChnlLwr(v); }},
+    {&CPropPage1::m_nChnlUpr, [](const EEBASE& e) -> int { return e.GetMustangChnlUpr(); },
+     [](EEBASE& e, uint8_t v) { e.SetMustangChnlUpr(v); }},
+    {&CPropPage1::m_nMode, [](const EEBASE& e) -> int { return e.GetZerbMode(); },
+     [](EEBASE& e, uint8_t v) { e.SetZerbMode(v); }},
+};
+
 // The image of the current settings as it was, put back when a transfer throws half-way.
 class ImageBackup {
 public:
@@ -70,18 +90,12 @@ CPropPage1::~CPropPage1() = default;
 
 void CPropPage1::ExchangeSettings(int toSettings) {
     EEBASE& settings = GetCurrentSettings();
-    if (toSettings) {
-        settings.SetMergeFlag(static_cast<uint8_t>(m_bMerge));
-        settings.SetBridgeDisable(static_cast<uint8_t>(m_bBridgeDisable));
-        settings.SetMustangChnlLwr(static_cast<uint8_t>(m_nChnlLwr));
-        settings.SetMustangChnlUpr(static_cast<uint8_t>(m_nChnlUpr));
-        settings.SetZerbMode(static_cast<uint8_t>(m_nMode));
-    } else {
-        m_bMerge = settings.GetMergeFlag();
-        m_bBridgeDisable = settings.GetBridgeDisable();
-        m_nChnlLwr = settings.GetMustangChnlLwr();
-        m_nChnlUpr = settings.GetMustangChnlUpr();
-        m_nMode = settings.GetZerbMode();
+    for (const GeneralField& field : kGeneralFields) {
+        if (toSettings)
+            StoreChanged(this->*field.member, field.load(settings),
+                         [&](uint8_t value) { field.store(settings, value); });
+        else
+            this->*field.member = field.load(settings);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "res/CtrlPageTemplate.h"
 #include "res/Pictures.h"
+#include "settings/EEBASE.h"
 
 using namespace res::ctrl;
 
@@ -18,6 +19,26 @@ constexpr int kSheetInset = 7;
 
 constexpr int kTipTabImage = 0;
 constexpr int kRingTabImage = 1;
+
+// A pedal setting of the page's jack and the member that shows it, in the order they are exchanged.
+struct PedalField {
+    int CPropPageCtrl::*member;
+    int (*load)(const EEBASE&, uint8_t ctrl);
+    void (*store)(EEBASE&, uint8_t ctrl, uint8_t value);
+};
+
+const PedalField kPedalFields[] = {
+    {&CPropPageCtrl::m_nChannel, [](const EEBASE& e, uint8_t c) -> int { return e.GetExprChnl(c); },
+     [](EEBASE& e, uint8_t c, uint8_t v) { e.SetExprChnl(c, v); }},
+    // The list shows the controller number's low byte: 256 and more wrap.
+    {&CPropPageCtrl::m_nCC,
+     [](const EEBASE& e, uint8_t c) -> int { return static_cast<uint8_t>(e.GetExprCC(c)); },
+     [](EEBASE& e, uint8_t c, uint8_t v) { e.SetExprCC(c, v); }},
+    {&CPropPageCtrl::m_nCurve, [](const EEBASE& e, uint8_t c) -> int { return e.GetExprCurve(c); },
+     [](EEBASE& e, uint8_t c, uint8_t v) { e.SetExprCurve(c, v); }},
+    {&CPropPageCtrl::m_nHeelCalib, [](const EEBASE& e, uint8_t c) -> int { return e.GetExprHeelCalib(c); },
+     [](EEBASE& e, uint8_t c, uint8_t v) { e.SetExprHeelCalib(c, v); }},
+};
 } // namespace
 
 CPropPageCtrl::CPropPageCtrl() : ui::PropertyPage(res::CtrlPageTemplate()) {
@@ -31,18 +52,13 @@ CPropPageCtrl::~CPropPageCtrl() = default;
 void CPropPageCtrl::ExchangeSettings(bool toSettings) {
     EEBASE& settings = GetCurrentSettings();
     const auto ctrl = static_cast<uint8_t>(m_nCtrl);
-    if (toSettings) {
-        settings.SetExprChnl(ctrl, static_cast<uint8_t>(SelectionOr(m_nChannel, settings.GetExprChnl(ctrl))));
-        settings.SetExprCC(ctrl, static_cast<uint8_t>(SelectionOr(m_nCC, settings.GetExprCC(ctrl))));
-        settings.SetExprCurve(ctrl, static_cast<uint8_t>(SelectionOr(m_nCurve, settings.GetExprCurve(ctrl))));
-        settings.SetExprHeelCalib(
-            ctrl, static_cast<uint8_t>(SelectionOr(m_nHeelCalib, settings.GetExprHeelCalib(ctrl))));
-        return;
+    for (const PedalField& field : kPedalFields) {
+        if (toSettings)
+            StoreChanged(this->*field.member, field.load(settings, ctrl),
+                         [&](uint8_t value) { field.store(settings, ctrl, value); });
+        else
+            this->*field.member = field.load(settings, ctrl);
     }
-    m_nChannel = settings.GetExprChnl(ctrl);
-    m_nCC = static_cast<uint8_t>(settings.GetExprCC(ctrl));
-    m_nCurve = settings.GetExprCurve(ctrl);
-    m_nHeelCalib = settings.GetExprHeelCalib(ctrl);
 }
 
 void CPropPageCtrl::DoDataExchange(ui::DataExchange& dx) {

@@ -68,6 +68,7 @@ void CPropPageSwitch::RefreshFromSettings() {
     EnableControls(ring && m_bMirror != 0 && IsRangeCommand(otherCommand), layout2);
     ApplyMirror(settings);
     settings.BuildSwitchMessages();
+    m_bRefreshedOffScreen = !IsOnScreen();
 }
 
 void CPropPageSwitch::LoadMembers(EEBASE& settings) {
@@ -147,9 +148,8 @@ void CPropPageSwitch::ApplyMirror(EEBASE& settings) {
         CopyToOtherSwitch(settings);
 }
 
-bool CPropPageSwitch::IsMirrorOnScreen() const {
-    QWidget* box = GetDlgItem(IDC_MIRROR);
-    if (box == nullptr || !box->isVisibleTo(widget()))
+bool CPropPageSwitch::IsOnScreen() const {
+    if (!HasWindow())
         return false;
     if (widget()->isVisible())
         return true;
@@ -159,18 +159,26 @@ bool CPropPageSwitch::IsMirrorOnScreen() const {
     return owner != nullptr && owner->GetActivePage() == this && owner->IsWindowVisible();
 }
 
+bool CPropPageSwitch::IsMirrorOnScreen() const {
+    QWidget* box = GetDlgItem(IDC_MIRROR);
+    return box != nullptr && box->isVisibleTo(widget()) && IsOnScreen();
+}
+
 void CPropPageSwitch::CopyToOtherSwitch(EEBASE& settings) {
     const std::uint8_t c = Byte(m_nCtrl);
     const std::uint8_t self = Byte(m_nSwitch);
     const std::uint8_t other = self == 0 ? 1 : 0;
-    const std::uint8_t value = Byte(settings.GetFSValue(c, self));
+    const int stored = settings.GetFSValue(c, self);
+    const std::uint8_t value = Byte(stored);
     settings.SetFSRangeMin(c, other, Byte(m_nRangeMin));
     settings.SetFSRangeMax(c, other, Byte(m_nRangeMax));
     settings.SetFSValue(c, other, value);
     settings.SetFSLatched(c, other, Byte(m_bLatched));
     settings.SetFSInvert(c, other, Byte(m_bInvert));
     settings.SetFSRepeat(c, other, Byte(m_bRepeat));
-    settings.SetFSValue(c, self, value);
+    // Written back as the other switch got it; a value wider than a byte would be cut, so it stays.
+    if (stored == value)
+        settings.SetFSValue(c, self, value);
     settings.SetFSOpMode(c, other, Byte(MirroredCommand(m_nCommand)));
 }
 
@@ -230,6 +238,13 @@ bool CPropPageSwitch::OnKillActive() {
     UpdateData(true);
     RefreshFromSettings();
     return ui::PropertyPage::OnKillActive();
+}
+
+void CPropPageSwitch::OnShownOnScreen() {
+    if (!m_bRefreshedOffScreen)
+        return;
+    RefreshFromSettings();
+    UpdateData(false);
 }
 
 void CPropPageSwitch::ApplyChange(const std::function<void(EEBASE&, std::uint8_t, std::uint8_t)>& write) {

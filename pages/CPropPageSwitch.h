@@ -22,6 +22,9 @@ public:
     bool OnInitDialog() override;
     bool OnSetActive() override;
     bool OnKillActive() override;
+    // A refresh that ran while the page could not be seen (its CTRL page still being built or
+    // hidden) is done again now, so the mirror text and the copy to RING are there when it shows.
+    void OnShownOnScreen() override;
 
     int m_nCommand = 0;
     int m_nSwitch = 0; // 0 TIP, 1 RING
@@ -61,6 +64,9 @@ private:
     void ShowCommandControls(EEBASE& settings);
     void EnableControls(bool locked, bool layout2);
     void ApplyMirror(EEBASE& settings);
+    bool IsOnScreen() const;
     bool IsMirrorOnScreen() const;
     void CopyToOtherSwitch(EEBASE& settings);
+
+    bool m_bRefreshedOffScreen = false;
 };

@@ -80,6 +80,18 @@ uint8_t Byte(int value) {
     return static_cast<uint8_t>(value);
 }
 
+// One controller-number row as the settings interface gives it.
+struct CcRow {
+    int point, oper, keep, fromCh, toCh, fromCC, toCC;
+    bool operator==(const CcRow&) const = default;
+};
+
+CcRow StoredCcRow(int row) {
+    CcRow r{};
+    GetCurrentSettings().GetCcXlat(Byte(row), r.point, r.oper, r.keep, r.fromCh, r.toCh, r.fromCC, r.toCC);
+    return r;
+}
+
 } // namespace
 
 CPropPageVirt::CPropPageVirt() : ui::PropertyPage(res::TranslationsPageTemplate()) {
@@ -111,16 +123,23 @@ void CPropPageVirt::ExchangeSettings(bool save) {
             GetCurrentSettings().SetChXlat(Byte(p.k), Byte(this->*p.apply), Byte(this->*p.keep),
                                            Byte(this->*p.from), Byte(this->*p.to));
         for (int r = 0; r < kRows; ++r) {
-            int point, oper, keep, fromCh, toCh, fromCC, toCC;
-            GetCurrentSettings().GetCcXlat(Byte(r), point, oper, keep, fromCh, toCh, fromCC, toCC);
-            GetCurrentSettings().SetCcXlat(
-                Byte(r), Byte(SelectionOr(m_nPoint[r], point)), SelectionOr(m_nOper[r], oper),
-                Byte(m_bKeep[r]), Byte(SelectionOr(m_nFromCh[r], fromCh)),
-                Byte(SelectionOr(m_nToCh[r], toCh)), Byte(SelectionOr(m_nFromCC[r], fromCC)),
-                Byte(SelectionOr(m_nToCC[r], toCC)));
+            const CcRow stored = StoredCcRow(r);
+            const CcRow shown{SelectionOr(m_nPoint[r], stored.point),
+                              SelectionOr(m_nOper[r], stored.oper),
+                              m_bKeep[r],
+                              SelectionOr(m_nFromCh[r], stored.fromCh),
+                              SelectionOr(m_nToCh[r], stored.toCh),
+                              SelectionOr(m_nFromCC[r], stored.fromCC),
+                              SelectionOr(m_nToCC[r], stored.toCC)};
+            // An untouched row is not written: the operation's list code leads back to the stored
+            // code it was read from only for the codes the list writes (a stored 6 would become 8).
+            if (shown != stored)
+                GetCurrentSettings().SetCcXlat(Byte(r), Byte(shown.point), shown.oper, Byte(shown.keep),
+                                               Byte(shown.fromCh), Byte(shown.toCh), Byte(shown.fromCC),
+                                               Byte(shown.toCC));
         }
-        GetCurrentSettings().SetMIDISendDelay(
-            Byte(SelectionOr(m_nSendDelay, GetCurrentSettings().GetMIDISendDelay())));
+        StoreChanged(m_nSendDelay, GetCurrentSettings().GetMIDISendDelay(),
+                     [](uint8_t delay) { GetCurrentSettings().SetMIDISendDelay(delay); });
         return;
     }
     // The OUT record of each pair is read second, so it decides both channel lists.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,19 @@ const std::vector<std::string>& ZerbModeListTexts();
 // The six pedal response curves (ExprCurve 0..5).
 const std::vector<std::string>& CurveListTexts();
 
-// What a list stores when saved: its selection, or the stored value when the list has no
-// selection because that value has no entry. Saving the -1 of an empty selection would rewrite
-// a setting the user never touched (a 5 ms send delay became 31, controller 200 became 255).
+// What a list gives a record that is saved as a whole: its selection, or the stored value when
+// the list has no selection because that value has no entry. Saving the -1 of an empty selection
+// would rewrite a setting the user never touched (a 5 ms send delay became 31, controller 200
+// became 255).
 constexpr int SelectionOr(int selection, int stored) {
     return selection < 0 ? stored : selection;
+}
+
+// Saves a page's value into its settings field only when the user changed it: `shown` is the
+// control's value (-1 for a list without a selection), `loaded` what loading the field gives the
+// page. Anything else leaves the field's bytes alone, since passing a stored value back through
+// its byte-wide setter is no no-op: an ExprCC of 394 came back as 138.
+template <class Store> void StoreChanged(int shown, int loaded, Store&& store) {
+    if (shown >= 0 && shown != loaded)
+        store(static_cast<std::uint8_t>(shown));
 }

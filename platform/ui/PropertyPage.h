@@ -19,6 +19,10 @@ public:
     virtual bool OnSetActive();
     // The page stops being the active one; false keeps it active. The default saves the controls.
     virtual bool OnKillActive();
+    // The page's window has come on screen: the sheet showed it, or the sheet or a window that
+    // holds the sheet was shown. A page can be activated before that, while everything around it
+    // is still hidden (a sheet inside a page that is being created). The default does nothing.
+    virtual void OnShownOnScreen();
 
     PropertySheet* sheet() const { return m_sheet; }
 

@@ -1,5 +1,8 @@
 #include "tests/gui/config/ConfigPageFixture.h"
 
+#include "app/CZERB20Dlg.h"
+#include "res/MainDialogIds.h"
+
 #include <QDir>
 
 using namespace configtest;
@@ -39,6 +42,25 @@ TEST_F(ConfigPageShots, Offline) {
     Shoot("config-offline");
     m_page.m_sheet.SetActivePage(2);
     Shoot("translations-offline");
+}
+
+// The main dialog off-line with CTRL1's TIP switch stepping down and mirrored, untouched.
+TEST_F(ConfigPageShots, MirroredTipOffline) {
+    ResetGlobals(2, 1, false);
+    g_settingsV2.SetFSOpMode(0, 0, 4);
+    g_settingsV2.SetFSValue(0, 0, 20);
+    g_settingsV2.SetFSMirrored(0, 1);
+    CZERB20Dlg dialog;
+    ui::setMainWindow(&dialog);
+    ASSERT_TRUE(dialog.Create());
+    dialog.ShowWindow(true);
+    ui::testing::click(dialog, res::maindlg::IDC_OFFLINE);
+    EXPECT_TRUE(ui::testing::saveScreenshot(dialog.widget(), m_shotDir + "/main-offline-mirrored-tip.png"));
+    dialog.m_configPage.m_ctrlPage[0].m_sheet.SetActivePage(1);
+    EXPECT_TRUE(ui::testing::saveScreenshot(dialog.widget(), m_shotDir + "/main-offline-mirrored-ring.png"));
+    dialog.DestroyWindow();
+    ui::setMainWindow(nullptr);
+    theApp = CZERB20App();
 }
 
 TEST_F(ConfigPageShots, VersionOne) {

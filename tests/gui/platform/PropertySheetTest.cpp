@@ -30,8 +30,10 @@ public:
         return refuseToLeave ? false : ui::PropertyPage::OnKillActive();
     }
     void DoDataExchange(ui::DataExchange& dx) override { dx.Check(100, flag); }
+    void OnShownOnScreen() override { ++shown; }
 
     int flag = 0;
+    int shown = 0; // times the window came on screen
     bool refuseToLeave = false;
 
 private:
@@ -196,6 +198,22 @@ TEST_F(SheetFixture, MovesAndHides) {
     sheet.ShowWindow(false);
     EXPECT_FALSE(sheet.IsWindowVisible());
     EXPECT_FALSE(small.IsItemVisible(100)) << "a control of a hidden sheet is not visible";
+}
+
+// A page activated while its sheet's host is hidden comes on screen only with the host; from then
+// on the sheet shows each page it activates, and a page comes on screen again with its sheet.
+TEST_F(SheetFixture, APageHearsEachTimeItComesOnScreen) {
+    sheet.Create(host);
+    EXPECT_EQ(small.shown, 0);
+    host.ShowWindow(true);
+    EXPECT_EQ(small.shown, 1);
+
+    sheet.SetActivePage(1);
+    EXPECT_EQ(large.shown, 1);
+    sheet.ShowWindow(false);
+    sheet.ShowWindow(true);
+    EXPECT_EQ(large.shown, 2);
+    EXPECT_EQ(small.shown, 1) << "a page the sheet has hidden stays off screen";
 }
 
 TEST_F(SheetFixture, ADestroyedPageLeavesTheSheet) {
