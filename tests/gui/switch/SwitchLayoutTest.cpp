@@ -1,9 +1,8 @@
 #include "SwitchPageFixture.h"
 
-#include "../virt/LayoutCheck.h"
-
 #include "app/dialogs/CDlgCustomMIDI.h"
 #include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/LayoutCheck.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "LayoutCheck.h"
+#include "tests/gui/support/LayoutCheck.h"
 
 #include "platform/ui/testing/UiTesting.h"
 
