@@ -24,14 +24,16 @@ ui::ControlTemplate PedalPicture() {
 
 } // namespace
 
-// The footswitch frame is shorter than its first design (180): it ends above the bottom of the
-// config page's inner sheet, whose tabs with their images take more height than plain tabs.
+// The page and its footswitch frame are smaller than their first design (452 by 243, the frame 180
+// high): the config page's inner sheet, its frame included, must fit inside the config page below its
+// controls, and the sheet's tabs with their images take more height than plain tabs. Every control
+// still lies inside the page; the notes at the right end at its right edge.
 const ui::DialogTemplate& CtrlPageTemplate() {
     static const ui::DialogTemplate t{
         .id = IDD_CTRL_PAGE,
         .caption = "Ctrl",
-        .cx = 452,
-        .cy = 243,
+        .cx = 450,
+        .cy = 218,
         .controls = {
             Item(IDC_PEDAL_GROUP, ControlKind::GroupBox, "Expression Pedal:", 0, 0, 335, 55),
             PedalPicture(),

@@ -1,9 +1,10 @@
 #include "platform/ui/ControlFactory.h"
 
+#include "platform/ui/DropDownList.h"
+#include "platform/ui/StaticText.h"
 #include "platform/ui/TabStopDelegate.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ Qt::Alignment textAlignment(unsigned style) {
 }
 
 QWidget* createLabel(const ControlTemplate& control, QWidget* parent) {
-    auto* label = new QLabel(displayText(control.text), parent);
+    auto* label = new StaticText(displayText(control.text), parent);
     label->setWordWrap(true);
     label->setAlignment(textAlignment(control.style));
     label->setTextFormat(Qt::PlainText);
@@ -63,11 +64,7 @@ QWidget* createPicture(const ControlTemplate& control, const QRect& place, QWidg
 }
 
 QWidget* createCombo(const QRect& place, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(false);
-    const int itemHeight = std::max(1, combo->fontMetrics().height() + 2);
-    combo->setMaxVisibleItems(std::max(1, (place.height() - combo->sizeHint().height()) / itemHeight));
-    return combo;
+    return new DropDownList(place.height(), parent);
 }
 
 QWidget* createList(const ControlTemplate& control, QWidget* parent) {

@@ -12,17 +12,7 @@ class QtFileDialogService : public FileDialogService {
 public:
     std::optional<QString> Run(const FileDialogRequest& request) override {
         QFileDialog dialog(dialogOwner());
-        dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dialog.setFileMode(request.open && request.fileMustExist ? QFileDialog::ExistingFile
-                                                                 : QFileDialog::AnyFile);
-        dialog.setNameFilters(qtNameFilters(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
-        dialog.setDefaultSuffix(defaultSuffix(request.defaultExt));
-        if (!request.overwritePrompt)
-            dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        if (!request.initialDir.isEmpty())
-            dialog.setDirectory(request.initialDir);
-        if (!request.initialFile.isEmpty())
-            dialog.selectFile(request.initialFile);
+        prepareFileDialog(dialog, request);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().front();
@@ -37,6 +27,22 @@ QtFileDialogService& qtService() {
 FileDialogService* g_service = nullptr;
 
 } // namespace
+
+void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open && request.fileMustExist ? QFileDialog::ExistingFile
+                                                             : QFileDialog::AnyFile);
+    // A filter's label is shown as the old dialogs showed it; Qt would add the patterns to it.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(qtNameFilters(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    dialog.setDefaultSuffix(defaultSuffix(request.defaultExt));
+    if (!request.overwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.initialDir.isEmpty())
+        dialog.setDirectory(request.initialDir);
+    if (!request.initialFile.isEmpty())
+        dialog.selectFile(request.initialFile);
+}
 
 std::optional<QString> fileDialog(const FileDialogRequest& request) {
     return fileDialogService().Run(request);

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QFileDialog;
+
 namespace ui {
 
 struct FileDialogRequest {
@@ -25,6 +27,9 @@ public:
 };
 
 std::optional<QString> fileDialog(const FileDialogRequest& request);
+
+// Sets a Qt file dialog up for a request, as the Qt service runs it.
+void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
 
 // Null puts the Qt file dialog back.
 void setFileDialogService(FileDialogService* service);

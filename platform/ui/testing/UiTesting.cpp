@@ -1,12 +1,15 @@
 #include "platform/ui/testing/UiTesting.h"
 
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/StaticText.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -180,7 +183,12 @@ std::vector<QString> clippedTexts(QWidget* root) {
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(root))
             continue;
-        if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (auto* text = qobject_cast<StaticText*>(w)) {
+            const QRect area = text->textArea();
+            const QSize needed = text->textSize(area.width());
+            if (!text->text().isEmpty() && (needed.width() > area.width() || needed.height() > area.height()))
+                report(text, text->text());
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->objectName() == QStringLiteral("wrappedText") || !label->pixmap().isNull())
                 continue;
             if (!textFits(label, label->text(), label->contentsRect(), label->wordWrap()))
@@ -207,6 +215,18 @@ std::vector<QString> clippedTexts(QWidget* root) {
         }
     }
     return clipped;
+}
+
+FileDialogFilters fileDialogFilters(const FileDialogRequest& request) {
+    QFileDialog dialog;
+    prepareFileDialog(dialog, request);
+    FileDialogFilters offered;
+    if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        for (int i = 0; i < types->count(); ++i)
+            offered.labels << types->itemText(i);
+    if (auto* files = dialog.findChild<QFileSystemModel*>())
+        offered.patterns = files->nameFilters();
+    return offered;
 }
 
 bool saveScreenshot(QWidget* widget, const QString& path) {

@@ -6,6 +6,7 @@
 #include "platform/ui/ProfileStore.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -89,6 +90,14 @@ void click(Window& window, int id);
 void chooseComboEntry(Window& window, int id, int index);
 void chooseListEntry(Window& window, int id, int index);
 void typeText(Window& window, int id, const QString& text);
+
+// What Qt's file dialog offers for a request, set up as the file dialog service sets it up: the
+// labels of its filter list and the patterns that the first filter lists files by.
+struct FileDialogFilters {
+    QStringList labels;
+    QStringList patterns;
+};
+FileDialogFilters fileDialogFilters(const FileDialogRequest& request);
 
 // Visible controls under root whose text does not fit their place, as "id: text" lines; a
 // wrapped text counts as clipped when its lines need more height than the control has.

@@ -381,6 +381,19 @@ TEST_F(ConfigPageTest, CancelledFileDialogsChangeNothing) {
     EXPECT_EQ(m_host.GetWindowText(), kMainCaption);
 }
 
+TEST_F(ConfigPageTest, FileDialogsOfferTheSettingsFilterUnderItsOwnLabel) {
+    ShowOffline();
+    ui::testing::click(m_page, IDC_OPEN);
+    ui::testing::click(m_page, IDC_SAVEAS);
+    ASSERT_EQ(m_files.requests().size(), 2u);
+    for (const ui::FileDialogRequest& request : m_files.requests()) {
+        const ui::testing::FileDialogFilters offered = ui::testing::fileDialogFilters(request);
+        const char* dialog = request.open ? "open" : "save";
+        EXPECT_EQ(offered.labels.join('|').toStdString(), "ZERB-20 Settings (.z20)") << dialog;
+        EXPECT_EQ(offered.patterns.join('|').toStdString(), "*.z20") << dialog;
+    }
+}
+
 TEST_F(ConfigPageTest, OfflineDisablesBoxButtonsAndNeverBlinks) {
     ShowOffline();
 

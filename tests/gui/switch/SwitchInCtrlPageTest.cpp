@@ -1,5 +1,3 @@
-#include "../virt/LayoutCheck.h"
-
 #include "app/state/CZERB20App.h"
 #include "pages/CPropPageCtrl.h"
 #include "platform/ui/PropertySheet.h"
@@ -7,6 +5,7 @@
 #include "res/CtrlPageIds.h"
 #include "res/SwitchPageTemplate.h"
 #include "settings/SettingsObjects.h"
+#include "tests/gui/support/LayoutCheck.h"
 
 #include <QComboBox>
 #include <QWidget>

@@ -1,9 +1,12 @@
 #include "SwitchPageFixture.h"
 
-#include "../virt/LayoutCheck.h"
-
 #include "app/dialogs/CDlgCustomMIDI.h"
 #include "platform/ui/testing/UiTesting.h"
+#include "res/CustomMidiTemplate.h"
+#include "tests/gui/support/LayoutCheck.h"
+
+#include <QImage>
+#include <QLabel>
 
 #include <string>
 
@@ -51,6 +54,77 @@ TEST_F(SwitchLayout, CustomMidiDialogHasNothingClippedOrOverlapping) {
     }};
     dlg.DoModal();
     EXPECT_EQ(faults, "");
+}
+
+// Rows of a drawn text, as the runs of pixel rows with ink.
+struct InkRows {
+    int top;
+    int bottom;
+};
+
+bool IsInk(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+std::vector<InkRows> RowsOfInk(const QImage& image) {
+    std::vector<InkRows> rows;
+    bool inRow = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = IsInk(image, x, y);
+        if (ink && !inRow)
+            rows.push_back({y, y});
+        if (ink)
+            rows.back().bottom = y;
+        inRow = ink;
+    }
+    return rows;
+}
+
+// The first ink in the row at or right of x; -1 without.
+int FirstInkFrom(const QImage& image, const InkRows& row, int x) {
+    for (; x < image.width(); ++x)
+        for (int y = row.top; y <= row.bottom; ++y)
+            if (IsInk(image, x, y))
+                return x;
+    return -1;
+}
+
+TEST_F(SwitchLayout, CustomMidiHelpColumnsLineUpOnEveryRow) {
+    QImage help;
+    QString text;
+    QFont font;
+    ui::testing::ModalScript modal{[&](ui::Dialog& d) {
+        auto* label = qobject_cast<QLabel*>(d.GetDlgItem(res::custommidi::IDC_HELP));
+        help = label->grab().toImage();
+        text = label->text();
+        font = label->font();
+        d.EndDialog(ui::IDCANCEL);
+    }};
+    CDlgCustomMIDI dlg;
+    dlg.DoModal();
+    ASSERT_FALSE(help.isNull());
+
+    // Each line with text is one run of ink; the blank line between the two blocks has none.
+    QStringList lines = text.split('\n');
+    lines.removeAll(QString());
+    const std::vector<InkRows> rows = RowsOfInk(help);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(lines.size()));
+
+    // Where the text after the tab starts: the first ink past the text before the tab.
+    const QFontMetrics metrics(font);
+    std::vector<std::pair<QString, int>> columnStarts;
+    for (int i = 0; i < lines.size(); ++i) {
+        const int tab = lines[i].indexOf('\t');
+        if (tab < 0)
+            continue;
+        const QString before = lines[i].left(tab).trimmed();
+        columnStarts.push_back({before, FirstInkFrom(help, rows[i], metrics.horizontalAdvance(before) + 1)});
+    }
+    ASSERT_EQ(columnStarts.size(), 9u) << "the seven channel messages and two system messages";
+    for (const auto& [row, x] : columnStarts)
+        EXPECT_EQ(x, columnStarts.front().second) << row.toStdString();
 }
 
 } // namespace

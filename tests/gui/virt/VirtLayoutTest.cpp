@@ -1,8 +1,8 @@
-#include "LayoutCheck.h"
 #include "VirtPageFixture.h"
 
 #include "app/dialogs/CDlgFilter.h"
 #include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/LayoutCheck.h"
 
 #include <cstring>
 

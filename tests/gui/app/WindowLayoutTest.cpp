@@ -1,0 +1,147 @@
+#include "AppFixture.h"
+#include "NamedPortsBackend.h"
+
+#include "app/CAboutDlg.h"
+#include "app/CZERB20Dlg.h"
+#include "app/dialogs/CDlgCustomMIDI.h"
+#include "app/dialogs/CDlgFilter.h"
+#include "link/CProgressDlg.h"
+#include "platform/midi/MidiService.h"
+#include "res/CtrlPageIds.h"
+#include "res/MainDialogIds.h"
+#include "tests/gui/support/LayoutCheck.h"
+
+#include <memory>
+#include <set>
+
+namespace {
+
+std::string Lines(const std::vector<std::string>& faults) {
+    std::string all;
+    for (const auto& fault : faults)
+        all += fault + "\n";
+    return all;
+}
+
+// What the main dialog shows: the config page on one of its tabs and, on a CTRL tab, one of the
+// footswitch tabs; or the firmware page.
+struct View {
+    const char* name;
+    int configTab; // -1: the firmware page
+    int switchTab;
+};
+
+const View kViews[] = {
+    {"CTRL1, TIP", 0, 0},  {"CTRL1, RING", 0, 1},  {"CTRL2, TIP", 1, 0},
+    {"CTRL2, RING", 1, 1}, {"Translations", 2, 0}, {"Firmware", -1, 0},
+};
+
+struct WindowLayout : AppFixture {
+    CZERB20Dlg dialog;
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        ui::setMainWindow(&dialog);
+        ASSERT_TRUE(dialog.Create());
+        dialog.ShowWindow(true);
+    }
+
+    void TearDown() override {
+        dialog.DestroyWindow();
+        AppFixture::TearDown();
+    }
+
+    CPropPage1& config() { return dialog.m_configPage; }
+
+    // Off-line, so that every page is there, then the view.
+    void Show(const View& view) {
+        if (!theApp.m_offline)
+            ui::testing::click(dialog, res::maindlg::IDC_OFFLINE);
+        if (view.configTab < 0) {
+            dialog.m_sheet.SetActivePage(0);
+            return;
+        }
+        dialog.m_sheet.SetActivePage(1);
+        config().m_sheet.SetActivePage(view.configTab);
+        if (view.configTab < 2)
+            config().m_ctrlPage[view.configTab].m_sheet.SetActivePage(view.switchTab);
+    }
+
+    // The windows of the view that hold controls, outermost first.
+    std::vector<ui::Window*> Windows(const View& view) {
+        if (view.configTab < 0)
+            return {&dialog, &dialog.m_firmwarePage};
+        if (view.configTab == 2)
+            return {&dialog, &config(), &config().m_virtPage};
+        CPropPageCtrl& ctrl = config().m_ctrlPage[view.configTab];
+        return {&dialog, &config(), &ctrl, &ctrl.m_switchPage[view.switchTab]};
+    }
+};
+
+TEST_F(WindowLayout, EveryControlAndSheetFrameOfTheMainDialogLiesInsideItsWindow) {
+    EXPECT_EQ(Lines(FindPartsOutside(dialog.widget())), "") << "not connected";
+    for (const View& view : kViews) {
+        Show(view);
+        EXPECT_EQ(Lines(FindPartsOutside(dialog.widget())), "") << view.name;
+        Shot(dialog.widget(), (std::string("layout-") + view.name).c_str());
+    }
+}
+
+TEST_F(WindowLayout, EveryControlOfTheDialogsLiesInsideItsWindow) {
+    auto ports = std::make_shared<NamedPortsBackend>(std::vector<std::string>{"In A"},
+                                                     std::vector<std::string>{"Out A"});
+    platform::midi::ScopedMidiBackend use(ports);
+    CAboutDlg about;
+    CDlgConnect connect;
+    CDlgCustomMIDI customMidi;
+    CDlgFilter filter;
+    const std::pair<const char*, ui::Dialog*> dialogs[] = {
+        {"About", &about}, {"Connect", &connect}, {"Custom MIDI data", &customMidi}, {"Filter", &filter}};
+    for (const auto& [name, modal] : dialogs) {
+        std::string faults = "not opened";
+        ui::testing::ModalScript script{[&faults](ui::Dialog& d) {
+            faults = Lines(FindPartsOutside(d.widget()));
+            d.EndDialog(ui::IDCANCEL);
+        }};
+        modal->DoModal();
+        EXPECT_EQ(faults, "") << name;
+    }
+    CProgressDlg progress;
+    ASSERT_TRUE(progress.Create(dialog.widget()));
+    progress.ShowWindow(true);
+    EXPECT_EQ(Lines(FindPartsOutside(progress.widget())), "") << "progress";
+    progress.DestroyWindow();
+}
+
+TEST_F(WindowLayout, DropDownListsOpenNoTallerThanTheirTemplatesAllow) {
+    std::set<int> longLists;
+    for (const View& view : kViews) {
+        Show(view);
+        for (ui::Window* window : Windows(view)) {
+            for (const DropDownDrop& drop : OpenDropDowns(*window)) {
+                EXPECT_LE(drop.listHeight, drop.allowedHeight)
+                    << view.name << ": list " << drop.id << " with " << drop.entries << " entries";
+                if (drop.entries > 100)
+                    longLists.insert(drop.id);
+            }
+        }
+    }
+    EXPECT_TRUE(longLists.count(res::ctrl::IDC_CC) && longLists.count(res::ctrl::IDC_HEEL))
+        << "the CTRL pages' controller and heel lists were opened";
+}
+
+TEST_F(WindowLayout, GroupTitlesAtAPagesTopHaveRoomBelowTheTabStrip) {
+    for (int jack : {0, 1}) {
+        Show({"CTRL", jack, 0});
+        const auto titles = TitlesUnderTabStrips(dialog.widget());
+        const QString pedal = QStringLiteral("CTRL%1 Expression Pedal:").arg(jack + 1);
+        bool seen = false;
+        for (const TitleUnderTabs& title : titles) {
+            seen = seen || title.title == pedal;
+            EXPECT_GE(title.room, 3) << title.title.toStdString();
+        }
+        EXPECT_TRUE(seen) << pedal.toStdString();
+    }
+}
+
+} // namespace
