@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <span>
 
 namespace {
@@ -37,8 +38,22 @@ private:
 
 } // namespace
 
+// Nothing may leave a destructor: a failure is swallowed once everything that can be closed is.
 CMIDICommunicator::~CMIDICommunicator() {
-    Close();
+    try {
+        Close();
+    } catch (...) {
+    }
+    // An input device that would not close still holds the receiver: one more try. If it stays
+    // open, the receiver stays allocated, since the platform may still call it.
+    if (m_pReceiver != nullptr) {
+        try {
+            m_inDevice.Close();
+        } catch (...) {
+        }
+        if (m_inDevice.GetState() == midi::CMIDIInDevice::CLOSED)
+            DeleteReceiver();
+    }
 }
 
 int CMIDICommunicator::Open(std::uint32_t inDeviceId, std::uint32_t outDeviceId) {
@@ -46,7 +61,7 @@ int CMIDICommunicator::Open(std::uint32_t inDeviceId, std::uint32_t outDeviceId)
         Close();
     m_bOpen = 1;
     m_inDevice.Close();
-    delete m_pReceiver;
+    DeleteReceiver();
     m_pReceiver = new MyReceiver;
     m_inDevice.SetReceiver(*m_pReceiver);
     m_inDevice.Open(inDeviceId);
@@ -55,15 +70,36 @@ int CMIDICommunicator::Open(std::uint32_t inDeviceId, std::uint32_t outDeviceId)
     return 1;
 }
 
+// A failure does not stop the close half-way: the output device is closed and its requests
+// dropped all the same, then the first failure is passed on. The receiver goes only once the
+// input device is closed, as the platform may call it until then; if that close failed, the next
+// Open or the destructor frees it.
 void CMIDICommunicator::Close() {
     if (!m_bOpen)
         return;
     m_bOpen = 0;
-    m_inDevice.Close();
+    std::exception_ptr failure;
+    try {
+        m_inDevice.Close();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (m_inDevice.GetState() == midi::CMIDIInDevice::CLOSED)
+        DeleteReceiver();
+    try {
+        m_outDevice.Close();
+        m_sentRequests.Release();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CMIDICommunicator::DeleteReceiver() {
     delete m_pReceiver;
     m_pReceiver = nullptr;
-    m_outDevice.Close();
-    m_sentRequests.Release();
 }
 
 std::uint16_t CMIDICommunicator::ReceiveReply(std::uint8_t* destination) {

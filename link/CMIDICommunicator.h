@@ -51,6 +51,7 @@ private:
     std::size_t Exchange(std::vector<std::uint8_t> request, std::uint8_t* reply);
     // An accepted reply that carries nothing but the command's echo.
     int EchoCommand(std::vector<std::uint8_t> request);
+    void DeleteReceiver();
 
     SentRequests m_sentRequests;
 };

@@ -14,6 +14,7 @@ using platform::midi::MidiResult;
 using platform::midi::MidiService;
 
 CMIDIInDevice::CMIDIInDevice() {
+    MidiService::ensureBuilt(); // outlives this device, a static one too
     try {
         m_hEvent = std::make_unique<AutoResetEvent>();
     } catch (const std::exception&) {

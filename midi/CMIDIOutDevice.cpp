@@ -12,6 +12,7 @@ using platform::midi::MidiResult;
 using platform::midi::MidiService;
 
 CMIDIOutDevice::CMIDIOutDevice() {
+    MidiService::ensureBuilt(); // outlives this device, a static one too
     try {
         m_hEvent = std::make_unique<AutoResetEvent>();
     } catch (const std::exception&) {

@@ -19,6 +19,5 @@ public:
     int m_offline; // 1 while the off-line mode is on
 };
 
-// The single application object; built before the receive buffer, the device link and the
-// settings objects (see AppGlobals.cpp).
+// The single application object (AppGlobals.cpp tells how the globals' order is kept).
 extern CZERB20App theApp;

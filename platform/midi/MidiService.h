@@ -34,6 +34,10 @@ namespace platform::midi {
 
 class MidiService {
 public:
+    // Builds the service if it is not there yet. An object that may still hold an open port when
+    // the program ends calls it in its constructor: a static one is then destroyed before the
+    // service, wherever it is defined.
+    static void ensureBuilt();
     // The current backend (made on first use: RtMidiBackend).
     static std::shared_ptr<MidiBackend> backend();
     // Makes `backend` current and returns the previous one; null brings back the default.

@@ -2,6 +2,7 @@
 
 #include "app/CZERB20Dlg.h"
 #include "app/state/CurrentSettings.h"
+#include "platform/midi/LoopbackPeer.h"
 #include "res/MainDialogIds.h"
 #include "res/Strings.h"
 #include "settings/SettingsObjects.h"
@@ -210,6 +211,29 @@ TEST_F(MainDialog, TheAboutEntryOpensTheAboutBox) {
     EXPECT_EQ(script.opened(), 3) << "the low four bits are ignored";
     dialog.OnSysCommand(0x0020);
     EXPECT_EQ(script.opened(), 3);
+}
+
+struct ApplicationRun : AppFixture {};
+
+// The main dialog's run is the program's life: when it ends with the box still connected, the
+// link is closed before the run returns, while everything the link needs still exists.
+TEST_F(ApplicationRun, ClosingTheMainDialogWhileConnectedClosesTheLink) {
+    sim::LoopbackBox box({.fwMajor = 3, .fwMinor = 0});
+    ui::testing::ModalScript script{
+        [](ui::Dialog& main) {
+            ui::testing::click(main, IDC_CONNECT);
+            ASSERT_EQ(g_communicator.m_bOpen, 1);
+            main.widget()->close(); // the close box
+        },
+        [](ui::Dialog& connect) { ui::testing::click(connect, ui::IDOK); },
+    };
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(script.opened(), 2);
+    EXPECT_EQ(g_communicator.m_bOpen, 0);
+    EXPECT_EQ(g_communicator.m_inDevice.GetState(), midi::CMIDIInDevice::CLOSED);
+    EXPECT_EQ(g_communicator.m_outDevice.GetState(), midi::CMIDIOutDevice::CLOSED);
+    EXPECT_FALSE(box.Peer().inputOpen());
+    EXPECT_EQ(ui::mainWindow(), nullptr);
 }
 
 } // namespace

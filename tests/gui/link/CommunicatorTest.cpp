@@ -54,7 +54,7 @@ TEST(Communicator, OpensBothDevicesAndClosesThem) {
     EXPECT_EQ(g_communicator.m_outDevice.GetState(), midi::CMIDIOutDevice::CLOSED);
 }
 
-// The program ends without closing the link itself: the communicator's destructor does it.
+// A link still open when the program ends is closed by the communicator's destructor.
 TEST(Communicator, DestroyingAnOpenLinkClosesBothDevices) {
     sim::LoopbackBox box;
     using platform::midi::MidiOperation;
@@ -68,6 +68,47 @@ TEST(Communicator, DestroyingAnOpenLinkClosesBothDevices) {
     }
     EXPECT_EQ(box.Backend().callCount(MidiOperation::CloseInput), inCloses + 1);
     EXPECT_EQ(box.Backend().callCount(MidiOperation::CloseOutput), outCloses + 1);
+}
+
+// Nothing may leave the destructor: a link whose input will not close at first is still closed
+// as far as it can be, without ending the program.
+TEST(Communicator, DestroyingALinkWhoseInputCloseFailsEndsQuietly) {
+    sim::LoopbackBox box;
+    using platform::midi::MidiOperation;
+    int outCloses = 0;
+    {
+        CMIDICommunicator link;
+        ASSERT_EQ(link.Open(0, 0), 1);
+        outCloses = box.Backend().callCount(MidiOperation::CloseOutput);
+        box.Backend().setFailure(MidiOperation::CloseInput, platform::midi::MidiResult::DriverError, 1);
+    }
+    EXPECT_EQ(box.Backend().callCount(MidiOperation::CloseOutput), outCloses + 1);
+    EXPECT_FALSE(box.Peer().inputOpen()) << "the input device is closed by a further try";
+}
+
+// Close goes on past a failing input device: the output device is closed all the same and the
+// failure reaches the caller. The receiver stays while the platform may still call it, and the
+// next Open, which closes the input device first, replaces it.
+TEST(Communicator, CloseGoesOnPastAFailingInputDeviceAndPassesTheFailureOn) {
+    sim::LoopbackBox box;
+    using platform::midi::MidiOperation;
+    box.OpenCommunicator();
+    const int outCloses = box.Backend().callCount(MidiOperation::CloseOutput);
+    box.Backend().setFailure(MidiOperation::CloseInput, platform::midi::MidiResult::DriverError, 1);
+    EXPECT_THROW(g_communicator.Close(), midi::CMIDIInException);
+    EXPECT_EQ(g_communicator.m_bOpen, 0);
+    EXPECT_EQ(g_communicator.m_outDevice.GetState(), midi::CMIDIOutDevice::CLOSED);
+    EXPECT_EQ(box.Backend().callCount(MidiOperation::CloseOutput), outCloses + 1);
+    EXPECT_EQ(g_communicator.m_inDevice.GetState(), midi::CMIDIInDevice::OPENED);
+    EXPECT_NE(g_communicator.m_pReceiver, nullptr);
+
+    ASSERT_EQ(g_communicator.Open(0, 0), 1);
+    std::uint8_t v[4] = {};
+    EXPECT_EQ(g_communicator.GetVersion(v[0], v[1], v[2], v[3]), 1);
+    g_communicator.Close();
+    EXPECT_EQ(g_communicator.m_pReceiver, nullptr);
+    EXPECT_EQ(g_communicator.m_inDevice.GetState(), midi::CMIDIInDevice::CLOSED);
+    EXPECT_FALSE(box.Peer().inputOpen());
 }
 
 TEST(Communicator, FailedOpenThrowsAndLeavesTheLinkToClose) {

@@ -1,0 +1,207 @@
+#include "tests/e2e/DrivenProgram.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+#if defined(__SANITIZE_THREAD__)
+// The test's own list of ThreadSanitizer's false reports inside Qt and libjack; the program
+// under test gets the same list through its environment.
+extern "C" const char* __tsan_default_suppressions();
+#endif
+
+#if !defined(ZERB20_PATH) || !defined(ZERB_DRIVER_PLUGIN_PATH)
+#error "ZERB20_PATH and ZERB_DRIVER_PLUGIN_PATH must name the program and the driver's plugin folder"
+#endif
+
+namespace e2e {
+
+namespace {
+
+// The test's own environment (the JACK server among it) with Qt told to load the driver.
+std::vector<std::string> ProgramEnvironment([[maybe_unused]] const std::string& suppressionsPath) {
+    std::vector<std::pair<std::string, std::string>> set{
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"QT_PLUGIN_PATH", ZERB_DRIVER_PLUGIN_PATH},
+        {"QT_QPA_GENERIC_PLUGINS", "zerb20-driver"},
+    };
+#if defined(__SANITIZE_THREAD__)
+    std::ofstream(suppressionsPath) << __tsan_default_suppressions();
+    set.emplace_back("TSAN_OPTIONS", "suppressions=" + suppressionsPath);
+#endif
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        bool replaced = false;
+        for (const auto& [setName, value] : set)
+            replaced = replaced || name == setName;
+        if (!replaced)
+            environment.push_back(text);
+    }
+    for (const auto& [name, value] : set)
+        environment.push_back(name + "=" + value);
+    return environment;
+}
+
+} // namespace
+
+std::string DrivenProgram::Start() {
+    static int s_started = 0;
+    const std::string files =
+        (std::filesystem::temp_directory_path() /
+         ("zerb-e2e-program-" + std::to_string(::getpid()) + "-" + std::to_string(++s_started)))
+            .string();
+    m_errorPath = files + ".stderr";
+    m_suppressionsPath = files + ".supp";
+    const int errorFile = ::open(m_errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (errorFile < 0)
+        return "cannot make " + m_errorPath;
+    int toProgram[2];
+    int fromProgram[2];
+    if (::pipe2(toProgram, O_CLOEXEC) != 0 || ::pipe2(fromProgram, O_CLOEXEC) != 0) {
+        ::close(errorFile);
+        return "cannot make pipes";
+    }
+    std::string path = ZERB20_PATH;
+    std::vector<char*> argv{path.data(), nullptr};
+    std::vector<std::string> environment = ProgramEnvironment(m_suppressionsPath);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    // A command sent after the program ended must fail the test, not end the test process.
+    std::signal(SIGPIPE, SIG_IGN);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        for (const int fd : {errorFile, toProgram[0], toProgram[1], fromProgram[0], fromProgram[1]})
+            ::close(fd);
+        return "cannot fork";
+    }
+    if (pid == 0) {
+        // Only async-signal-safe calls until exec.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::dup2(toProgram[0], STDIN_FILENO);
+        ::dup2(fromProgram[1], STDOUT_FILENO);
+        ::dup2(errorFile, STDERR_FILENO);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(errorFile);
+    ::close(toProgram[0]);
+    ::close(fromProgram[1]);
+    m_pid = pid;
+    m_toProgram = toProgram[1];
+    m_fromProgram = fromProgram[0];
+    return {};
+}
+
+DrivenProgram::~DrivenProgram() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    if (m_toProgram >= 0)
+        ::close(m_toProgram);
+    if (m_fromProgram >= 0)
+        ::close(m_fromProgram);
+    if (!m_errorPath.empty())
+        std::filesystem::remove(m_errorPath);
+    if (!m_suppressionsPath.empty())
+        std::filesystem::remove(m_suppressionsPath);
+}
+
+void DrivenProgram::Send(const std::string& command) {
+    const std::string line = command + "\n";
+    if (m_toProgram >= 0) [[maybe_unused]]
+        const ssize_t written = ::write(m_toProgram, line.data(), line.size());
+}
+
+void DrivenProgram::ReadReports(std::chrono::milliseconds limit) {
+    if (m_fromProgram < 0)
+        return;
+    pollfd poller{m_fromProgram, POLLIN, 0};
+    const int ready = ::poll(&poller, 1, static_cast<int>(limit.count()));
+    if (ready <= 0)
+        return;
+    char buffer[1024];
+    const ssize_t got = ::read(m_fromProgram, buffer, sizeof buffer);
+    if (got <= 0) {
+        ::close(m_fromProgram);
+        m_fromProgram = -1;
+        return;
+    }
+    m_partial.append(buffer, static_cast<std::size_t>(got));
+    for (std::size_t end = m_partial.find('\n'); end != std::string::npos; end = m_partial.find('\n')) {
+        m_reports.push_back(m_partial.substr(0, end));
+        m_partial.erase(0, end + 1);
+    }
+}
+
+bool DrivenProgram::WaitForLine(const std::string& line, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        for (; m_seen < m_reports.size(); ++m_seen) {
+            if (m_reports[m_seen] == line) {
+                ++m_seen;
+                return true;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || m_fromProgram < 0)
+            return false;
+        ReadReports(left);
+    }
+}
+
+std::optional<int> DrivenProgram::WaitForExit(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (m_pid > 0) {
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            // What the driver said last is still in the pipe.
+            const auto drained = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (m_fromProgram >= 0 && std::chrono::steady_clock::now() < drained)
+                ReadReports(std::chrono::milliseconds(100));
+            return status;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        ReadReports(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
+
+std::string DrivenProgram::ReportText() const {
+    std::string text;
+    for (const std::string& report : m_reports)
+        text += report + "\n";
+    return text;
+}
+
+std::string DrivenProgram::ErrorOutput() const {
+    std::ifstream file(m_errorPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace e2e
