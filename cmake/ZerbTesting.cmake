@@ -2,11 +2,16 @@ include(GoogleTest)
 find_package(GTest REQUIRED)
 
 # zerb_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2] [TIMEOUT seconds]
-#                [RESOURCE_LOCK name])
+#                [RESOURCE_LOCK name] [WHOLE_TIMEOUT seconds])
 # One test executable, its cases registered with CTest one by one. Cases that share a
 # RESOURCE_LOCK never run at the same time.
+# The executable is registered once more as "NAME.whole" (label "whole" besides its own): all its
+# cases in one process, as a developer runs it, so that a case that leaves something behind for
+# the next (a pending timer or queued call, changed global state) fails. WHOLE_TIMEOUT bounds that
+# run (default 300 s). In an AddressSanitizer build it also reports a use of a stack frame that has
+# returned, the usual result of a call left pending by an earlier case.
 function(zerb_add_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;RESOURCE_LOCK;WHOLE_TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   set(extra_properties "")
   if(ARG_TIMEOUT)
     list(APPEND extra_properties TIMEOUT ${ARG_TIMEOUT})
@@ -18,6 +23,20 @@ function(zerb_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main zerb_warnings)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${extra_properties})
+
+  if(NOT ARG_WHOLE_TIMEOUT)
+    set(ARG_WHOLE_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set_tests_properties(${name}.whole PROPERTIES LABELS "whole;${ARG_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_WHOLE_TIMEOUT})
+  if(ARG_RESOURCE_LOCK)
+    set_tests_properties(${name}.whole PROPERTIES RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
+  if(ZERB_SANITIZE STREQUAL "address")
+    set_tests_properties(${name}.whole PROPERTIES
+      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_stack_use_after_return=1")
+  endif()
 endfunction()
 
 # zerb_add_benchmark(NAME SOURCES a.cpp LIBS lib1)

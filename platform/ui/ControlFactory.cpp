@@ -95,21 +95,30 @@ QWidget* createEdit(const ControlTemplate& control, QWidget* parent) {
 
 QWidget* createButton(const ControlTemplate& control, QWidget* parent) {
     auto* button = new QPushButton(control.text, parent);
-    button->setAutoDefault(false);
-    if (control.kind == ControlKind::DefPushButton) {
+    // Enter presses the push button that has the focus; elsewhere it presses the default button.
+    button->setAutoDefault(true);
+    if (control.kind == ControlKind::DefPushButton)
         button->setDefault(true);
-        button->setAutoDefault(true);
-    }
     return button;
 }
 
+// A check box or radio button takes a click anywhere on its control, not only on its box and
+// the text Qt draws (a wrapped text is drawn by a label of its own).
+template <class Base> class WholeAreaButton : public Base {
+public:
+    using Base::Base;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 QWidget* createCheck(const ControlTemplate& control, QWidget* parent) {
     if (control.kind == ControlKind::RadioButton) {
-        auto* radio = new QRadioButton(control.text, parent);
-        radio->setAutoExclusive(false); // the window keeps the group exclusive, so none may be set
+        auto* radio = new WholeAreaButton<QRadioButton>(control.text, parent);
+        radio->setAutoExclusive(false); // the window groups radio buttons as the template does
         return radio;
     }
-    auto* check = new QCheckBox(control.text, parent);
+    auto* check = new WholeAreaButton<QCheckBox>(control.text, parent);
     if (control.style & Style::MultiLine) {
         // A check box has no word wrap of its own: a wrapping label beside the box takes its text.
         auto* label = new QLabel(displayText(control.text), check);

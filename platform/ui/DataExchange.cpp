@@ -1,5 +1,6 @@
 #include "platform/ui/DataExchange.h"
 
+#include "platform/ui/ButtonCheck.h"
 #include "platform/ui/ControlText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RadioGroup.h"
@@ -35,12 +36,10 @@ void DataExchange::Check(int id, int& state) {
     auto* button = qobject_cast<QAbstractButton*>(m_window.GetDlgItem(id));
     if (!button)
         return;
-    if (m_saving) {
+    if (m_saving)
         state = button->isChecked() ? 1 : 0;
-    } else {
-        const QSignalBlocker block(button);
-        button->setChecked(state == 1);
-    }
+    else
+        setCheckQuietly(button, state == 1);
 }
 
 void DataExchange::Radio(int firstId, int& index) {
@@ -57,10 +56,8 @@ void DataExchange::Radio(int firstId, int& index) {
         return;
     }
     for (std::size_t i = 0; i < group.size(); ++i) {
-        if (auto* button = qobject_cast<QAbstractButton*>(m_window.GetDlgItem(group[i]))) {
-            const QSignalBlocker block(button);
-            button->setChecked(static_cast<int>(i) == index);
-        }
+        if (auto* button = qobject_cast<QAbstractButton*>(m_window.GetDlgItem(group[i])))
+            setCheckQuietly(button, static_cast<int>(i) == index);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/ButtonCheck.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/ControlText.h"
 #include "platform/ui/DataExchange.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -74,6 +76,7 @@ bool Window::CreateFromTemplate(QWidget* widget) {
             m_items[control.id] = item;
         ConnectControl(item);
     }
+    GroupRadioButtons();
     bool result = true;
     runGuarded([&] { result = OnInitDialog(); });
     return result;
@@ -94,8 +97,8 @@ void Window::ConnectControl(QWidget* control) {
         return;
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         QObject::connect(button, &QAbstractButton::clicked, control, [this, id, button] {
-            if (qobject_cast<QRadioButton*>(button))
-                KeepRadioGroupExclusive(button);
+            if (qobject_cast<QRadioButton*>(button) && button->isChecked())
+                ClearRestOfRadioGroup(button);
             Dispatch(id, Notify::Clicked);
         });
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
@@ -115,11 +118,31 @@ void Window::ConnectControl(QWidget* control) {
     }
 }
 
-void Window::KeepRadioGroupExclusive(QWidget* radio) {
+// An exclusive button group per radio group of the template: a click on the checked button keeps
+// it, a click on another moves the check, and the arrow keys move within the group. Qt's own
+// exclusivity would join every radio button of the window into one group.
+void Window::GroupRadioButtons() {
+    for (const ControlTemplate& control : m_template.controls) {
+        if (control.kind != ControlKind::RadioButton)
+            continue;
+        const std::vector<int> ids = radioGroup(m_template, control.id);
+        if (ids.empty() || ids.front() != control.id)
+            continue;
+        auto* group = new QButtonGroup(m_widget);
+        group->setExclusive(true);
+        for (int id : ids)
+            if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+                group->addButton(button);
+    }
+}
+
+// The group's exclusivity clears only the button checked last; after the program has checked
+// several, a click still leaves the clicked one alone checked.
+void Window::ClearRestOfRadioGroup(QAbstractButton* radio) {
     for (int other : radioGroup(m_template, controlId(radio))) {
         auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(other));
         if (button && button != radio)
-            button->setChecked(false);
+            setCheckQuietly(button, false);
     }
 }
 

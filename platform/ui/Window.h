@@ -11,6 +11,8 @@
 #include <map>
 #include <vector>
 
+class QAbstractButton;
+
 namespace ui {
 
 class DataExchange;
@@ -103,7 +105,8 @@ protected:
 
 private:
     void Dispatch(int id, Notify notify);
-    void KeepRadioGroupExclusive(QWidget* radio);
+    void GroupRadioButtons();
+    void ClearRestOfRadioGroup(QAbstractButton* radio);
 
     const DialogTemplate& m_template;
     QPointer<QWidget> m_widget;

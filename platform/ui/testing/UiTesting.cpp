@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QWidget>
 
 #include <stdexcept>
@@ -129,6 +131,21 @@ template <class T> T* control(Window& window, int id) {
 
 void click(Window& window, int id) {
     control<QAbstractButton>(window, id)->click();
+}
+
+void mouseClick(Window& window, int id) {
+    auto* button = control<QAbstractButton>(window, id);
+    QPoint place = button->rect().center();
+    const bool radio = qobject_cast<QRadioButton*>(button);
+    if (radio || qobject_cast<QCheckBox*>(button)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        place = button->style()
+                    ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                     &option, button)
+                    .center();
+    }
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, place);
 }
 
 void chooseComboEntry(Window& window, int id, int index) {

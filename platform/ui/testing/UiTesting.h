@@ -87,6 +87,9 @@ private:
 
 // User actions on a window's controls, with the notifications the user's action sends.
 void click(Window& window, int id);
+// A left mouse button click on the control, through Qt's mouse handling: on the box of a check
+// box or radio button, elsewhere in the middle of the control.
+void mouseClick(Window& window, int id);
 void chooseComboEntry(Window& window, int id, int index);
 void chooseListEntry(Window& window, int id, int index);
 void typeText(Window& window, int id, const QString& text);

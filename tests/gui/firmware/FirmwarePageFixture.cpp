@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "res/FirmwarePage.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QTest>
 #include <QWidget>
@@ -86,6 +87,11 @@ void FirmwarePageTest::UpgradeWith(const std::string& hexText) {
     ASSERT_EQ(m_page.m_strFirmwarePath, (m_folder / "ZERB-20_V3.00_a_MustangV2.hex").string());
     m_boxes.clear();
     ui::testing::click(m_page, res::IDC_FW_UPGRADE);
+}
+
+bool FirmwarePageTest::Checked(int id) {
+    auto* button = qobject_cast<QAbstractButton*>(m_page.GetDlgItem(id));
+    return button && button->isChecked();
 }
 
 std::vector<uint32_t> FirmwarePageTest::AddressesOf(uint8_t command) {

@@ -55,6 +55,7 @@ protected:
     // Requests of a command the box received, repeated attempts included.
     std::vector<std::vector<uint8_t>> RequestsOf(uint8_t command);
     std::vector<QString> Texts() { return m_boxes.texts(); }
+    bool Checked(int id);
     void Screenshot(const QString& name);
 
     std::filesystem::path m_folder;

@@ -194,6 +194,38 @@ TEST_F(FirmwarePageTest, OtherFileAndBrowse) {
     EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_LIST));
 }
 
+// A click on the source already chosen changes nothing, also after the next activation.
+TEST_F(FirmwarePageTest, ClickingTheChosenSourceAgainKeepsIt) {
+    struct Case {
+        int radio;
+        int source;
+    };
+    AddFile(kExampleFolderPath, "");
+    Verify();
+    for (const Case& c : {Case{res::IDC_FW_SOURCE_OTHER, 1}, Case{res::IDC_FW_SOURCE_LIST, 0}}) {
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            ui::testing::mouseClick(m_page, c.radio);
+            EXPECT_EQ(m_page.m_nSource, c.source) << c.radio << " click " << repeat + 1;
+            EXPECT_TRUE(Checked(c.radio)) << c.radio << " click " << repeat + 1;
+            const int other =
+                c.radio == res::IDC_FW_SOURCE_LIST ? res::IDC_FW_SOURCE_OTHER : res::IDC_FW_SOURCE_LIST;
+            EXPECT_FALSE(Checked(other)) << c.radio << " click " << repeat + 1;
+            for (int id : {res::IDC_FW_OTHER_HINT, res::IDC_FW_PATH, res::IDC_FW_BROWSE})
+                EXPECT_EQ(m_page.IsItemVisible(id), c.source == 1) << id << " click " << repeat + 1;
+            EXPECT_EQ(m_page.IsItemVisible(res::IDC_FW_LIST), c.source == 0) << " click " << repeat + 1;
+        }
+    }
+    ui::testing::mouseClick(m_page, res::IDC_FW_SOURCE_OTHER);
+    ui::testing::mouseClick(m_page, res::IDC_FW_SOURCE_OTHER);
+    Screenshot("firmware-page-other-file-clicked-twice");
+    m_page.OnSetActive();
+    Verify();
+    EXPECT_EQ(m_page.m_nSource, 1);
+    EXPECT_TRUE(Checked(res::IDC_FW_SOURCE_OTHER));
+    EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_PATH));
+    EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_BROWSE));
+}
+
 TEST_F(FirmwarePageTest, AnEmptyListKeepsTheBrowsedPath) {
     Verify();
     m_files.Answer(QStringLiteral("/elsewhere/kept.hex"));

@@ -112,7 +112,9 @@ TEST(CProgressDlg, UnchangedPositionDoesNothing) {
     dlg.SetPos(40);
     dlg.SetItemText(res::progress::IDC_PERCENT, "marker");
     bool ran = false;
-    QTimer::singleShot(0, [&] { ran = true; });
+    // The call is left pending; it must end with this test, not run in the next one's events.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] { ran = true; });
     EXPECT_EQ(dlg.SetPos(40), 0);
     EXPECT_EQ(PercentText(dlg), "marker");
     EXPECT_FALSE(ran);
@@ -123,10 +125,11 @@ TEST(CProgressDlg, EveryStepHandlesPendingEvents) {
     ASSERT_TRUE(dlg.Create());
     dlg.SetRange(0, 10);
     int ran = 0;
-    QTimer::singleShot(0, [&] { ++ran; });
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] { ++ran; });
     dlg.StepIt();
     EXPECT_EQ(ran, 1);
-    QTimer::singleShot(0, [&] { ++ran; });
+    QTimer::singleShot(0, &scope, [&] { ++ran; });
     dlg.SetStatus("Reading from ZERB-20 Memory...");
     EXPECT_EQ(ran, 2);
     EXPECT_EQ(dlg.GetItemText(res::progress::IDC_STATUS), "Reading from ZERB-20 Memory...");
@@ -137,10 +140,10 @@ TEST(CProgressDlg, PumpingAfterTheWindowIsGoneDoesNothing) {
     ASSERT_TRUE(dlg.Create());
     dlg.DestroyWindow();
     bool ran = false;
-    QTimer::singleShot(0, [&] { ran = true; });
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] { ran = true; });
     dlg.PumpMessages();
     EXPECT_FALSE(ran);
-    QCoreApplication::processEvents();
 }
 
 TEST(CProgressDlg, EscapeAndCloseSetTheCancelFlagEnterDoesNothing) {

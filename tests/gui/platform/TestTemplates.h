@@ -96,6 +96,42 @@ inline const ui::DialogTemplate& everyKind() {
     return t;
 }
 
+constexpr int kRadioGroupA = 200; // three radio buttons, 200-202, in a row
+constexpr int kRadioGroupB = 210; // two radio buttons, 210-211, right after group A
+constexpr int kRadioGroupC = 230; // two radio buttons, 230-231, after a check box
+
+// Radio groups side by side in one window: two that follow each other and one that starts
+// after a control of another kind without the group style.
+inline const ui::DialogTemplate& radioGroups() {
+    using K = ui::ControlKind;
+    auto radio = [](int id, int x, int y, unsigned style) {
+        return ui::ControlTemplate{.id = id,
+                                   .kind = K::RadioButton,
+                                   .text = QStringLiteral("Radio %1").arg(id),
+                                   .x = x,
+                                   .y = y,
+                                   .cx = 50,
+                                   .cy = 10,
+                                   .style = style};
+    };
+    static const ui::DialogTemplate t{
+        .id = 901,
+        .caption = "Radio groups",
+        .cx = 200,
+        .cy = 80,
+        .controls = {
+            radio(kRadioGroupA, 5, 5, ui::Style::Group),
+            radio(kRadioGroupA + 1, 60, 5, 0),
+            radio(kRadioGroupA + 2, 115, 5, 0),
+            radio(kRadioGroupB, 5, 20, ui::Style::Group),
+            radio(kRadioGroupB + 1, 60, 20, 0),
+            {.id = 220, .kind = K::CheckBox, .text = "Check", .x = 5, .y = 35, .cx = 50, .cy = 10},
+            radio(kRadioGroupC, 5, 50, 0),
+            radio(kRadioGroupC + 1, 60, 50, 0),
+        }};
+    return t;
+}
+
 inline ui::DialogTemplate makePage(int id, const char* caption, int cx, int cy) {
     return ui::DialogTemplate{.id = id,
                               .caption = caption,
