@@ -1,6 +1,6 @@
 #include "app/CDlgConnect.h"
 
-#include "app/state/CZERB20App.h"
+#include "appstate/CZERB20App.h"
 #include "link/CMIDICommunicator.h"
 #include "midi/CMIDIInDevice.h"
 #include "midi/CMIDIOutDevice.h"

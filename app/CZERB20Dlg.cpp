@@ -2,7 +2,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CDlgConnect.h"
-#include "app/state/CZERB20App.h"
+#include "appstate/CZERB20App.h"
 #include "link/CMIDICommunicator.h"
 #include "platform/ui/MessageBox.h"
 #include "res/MainDialogTemplate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/state/CMainDialogBase.h"
+#include "appstate/CMainDialogBase.h"
 #include "firmware/CPropPage2.h"
 #include "pages/CPropPage1.h"
 #include "platform/ui/Dialog.h"

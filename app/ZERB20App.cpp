@@ -1,5 +1,5 @@
 #include "app/CZERB20Dlg.h"
-#include "app/state/CZERB20App.h"
+#include "appstate/CZERB20App.h"
 #include "link/CMIDICommunicator.h"
 #include "platform/ui/Application.h"
 

@@ -1,6 +1,6 @@
 #include "app/AppStartup.h"
 #include "app/DisplayCheck.h"
-#include "app/state/CZERB20App.h"
+#include "appstate/CZERB20App.h"
 
 #include <QApplication>
 

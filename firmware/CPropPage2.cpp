@@ -1,7 +1,7 @@
 #include "firmware/CPropPage2.h"
 
-#include "app/state/CMainDialogBase.h"
-#include "app/state/CZERB20App.h"
+#include "appstate/CMainDialogBase.h"
+#include "appstate/CZERB20App.h"
 #include "firmware/FirmwareFiles.h"
 #include "firmware/FirmwarePageRules.h"
 #include "link/CMIDICommunicator.h"

@@ -1,7 +1,7 @@
 // The firmware update behind the page's "Upgrade ZERB-20" button.
 #include "firmware/CPropPage2.h"
 
-#include "app/state/CMainDialogBase.h"
+#include "appstate/CMainDialogBase.h"
 #include "firmware/CFirmwareUpdate.h"
 #include "firmware/CommunicatorFlashLink.h"
 #include "firmware/FirmwarePageRules.h"

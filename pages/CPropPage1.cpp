@@ -1,7 +1,7 @@
 #include "pages/CPropPage1.h"
 
-#include "app/state/CZERB20App.h"
-#include "app/state/CurrentSettings.h"
+#include "appstate/CZERB20App.h"
+#include "appstate/CurrentSettings.h"
 #include "link/CMIDICommunicator.h"
 #include "pages/PageLists.h"
 #include "pages/SettingsFilePath.h"

@@ -1,8 +1,8 @@
 #include "pages/CPropPageSwitch.h"
 
-#include "app/dialogs/CDlgCustomMIDI.h"
-#include "app/dialogs/MidiBytesText.h"
-#include "app/state/CurrentSettings.h"
+#include "appstate/CurrentSettings.h"
+#include "dialogs/CDlgCustomMIDI.h"
+#include "dialogs/MidiBytesText.h"
 #include "pages/SwitchCommandView.h"
 #include "res/SwitchPageTemplate.h"
 #include "settings/EEBASE.h"

@@ -1,9 +1,9 @@
 #include "pages/CPropPageVirt.h"
 
-#include "app/dialogs/CDlgFilter.h"
-#include "app/dialogs/FilterBits.h"
-#include "app/state/CZERB20App.h"
-#include "app/state/CurrentSettings.h"
+#include "appstate/CZERB20App.h"
+#include "appstate/CurrentSettings.h"
+#include "dialogs/CDlgFilter.h"
+#include "dialogs/FilterBits.h"
 #include "pages/PageLists.h"
 #include "pages/VirtCcRowRules.h"
 #include "pages/VirtOperations.h"

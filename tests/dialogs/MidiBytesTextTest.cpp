@@ -1,4 +1,4 @@
-#include "app/dialogs/MidiBytesText.h"
+#include "dialogs/MidiBytesText.h"
 
 #include <gtest/gtest.h>
 

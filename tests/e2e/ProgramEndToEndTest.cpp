@@ -6,8 +6,8 @@
 
 #include "app/CDlgConnect.h"
 #include "app/CZERB20Dlg.h"
-#include "app/state/CZERB20App.h"
-#include "app/state/CurrentSettings.h"
+#include "appstate/CZERB20App.h"
+#include "appstate/CurrentSettings.h"
 #include "firmware/CPropPage2.h"
 #include "link/CMIDICommunicator.h"
 #include "link/InvalidShortReport.h"

@@ -1,6 +1,6 @@
 // The custom MIDI byte text: parsing stays inside the list's capacity, and the normal form that
 // Verify shows is stable.
-#include "app/dialogs/MidiBytesText.h"
+#include "dialogs/MidiBytesText.h"
 
 #include <array>
 #include <cstdint>

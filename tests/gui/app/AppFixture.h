@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CDlgConnect.h"
-#include "app/state/CZERB20App.h"
+#include "appstate/CZERB20App.h"
 #include "link/CMIDICommunicator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/testing/UiTesting.h"

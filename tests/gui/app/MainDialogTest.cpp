@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/CZERB20Dlg.h"
-#include "app/state/CurrentSettings.h"
+#include "appstate/CurrentSettings.h"
 #include "platform/midi/LoopbackPeer.h"
 #include "res/MainDialogIds.h"
 #include "res/Strings.h"

@@ -3,8 +3,8 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CZERB20Dlg.h"
-#include "app/dialogs/CDlgCustomMIDI.h"
-#include "app/dialogs/CDlgFilter.h"
+#include "dialogs/CDlgCustomMIDI.h"
+#include "dialogs/CDlgFilter.h"
 #include "link/CProgressDlg.h"
 #include "platform/midi/MidiService.h"
 #include "res/CtrlPageIds.h"

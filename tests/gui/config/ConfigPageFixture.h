@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/state/CZERB20App.h"
+#include "appstate/CZERB20App.h"
 #include "pages/CPropPage1.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"

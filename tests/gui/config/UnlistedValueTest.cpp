@@ -1,6 +1,6 @@
 #include "tests/gui/config/ConfigPageFixture.h"
 
-#include "app/state/CurrentSettings.h"
+#include "appstate/CurrentSettings.h"
 #include "res/ConfigPageIds.h"
 #include "res/CtrlPageIds.h"
 #include "res/SwitchPageTemplate.h"

@@ -1,7 +1,7 @@
 #include "FirmwarePageFixture.h"
 
 #include "HexText.h"
-#include "app/state/CZERB20App.h"
+#include "appstate/CZERB20App.h"
 #include "link/CMIDICommunicator.h"
 #include "link/NibblePacking.h"
 #include "link/SysExProtocol.h"

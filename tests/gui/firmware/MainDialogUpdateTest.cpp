@@ -1,7 +1,7 @@
 // The firmware page as page 0 of the program's own main dialog: connect to a box in
 // programming mode, Verify, update, and the main dialog back to not connected.
 #include "app/CZERB20Dlg.h"
-#include "app/state/CZERB20App.h"
+#include "appstate/CZERB20App.h"
 #include "firmware/CPropPage2.h"
 #include "link/CMIDICommunicator.h"
 #include "platform/ui/Application.h"

@@ -1,4 +1,4 @@
-#include "app/state/CZERB20App.h"
+#include "appstate/CZERB20App.h"
 #include "pages/CPropPageCtrl.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/UiTesting.h"

@@ -1,6 +1,6 @@
 #include "SwitchPageFixture.h"
 
-#include "app/dialogs/CDlgCustomMIDI.h"
+#include "dialogs/CDlgCustomMIDI.h"
 #include "platform/ui/testing/UiTesting.h"
 #include "res/CustomMidiTemplate.h"
 #include "tests/gui/support/LayoutCheck.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/state/CZERB20App.h"
-#include "app/state/CurrentSettings.h"
+#include "appstate/CZERB20App.h"
+#include "appstate/CurrentSettings.h"
 #include "pages/CPropPageSwitch.h"
 #include "platform/ui/PropertySheet.h"
 #include "res/SwitchPageTemplate.h"

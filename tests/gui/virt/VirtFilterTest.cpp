@@ -1,7 +1,7 @@
 #include "VirtPageFixture.h"
 
-#include "app/dialogs/CDlgFilter.h"
-#include "app/dialogs/FilterBits.h"
+#include "dialogs/CDlgFilter.h"
+#include "dialogs/FilterBits.h"
 #include "platform/ui/testing/UiTesting.h"
 #include "res/FilterDialogTemplate.h"
 

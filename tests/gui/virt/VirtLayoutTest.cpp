@@ -1,6 +1,6 @@
 #include "VirtPageFixture.h"
 
-#include "app/dialogs/CDlgFilter.h"
+#include "dialogs/CDlgFilter.h"
 #include "platform/ui/testing/UiTesting.h"
 #include "tests/gui/support/LayoutCheck.h"
 

@@ -1,5 +1,5 @@
-#include "app/state/CurrentSettings.h"
-#include "app/state/CZERB20App.h"
+#include "appstate/CurrentSettings.h"
+#include "appstate/CZERB20App.h"
 #include "settings/SettingsObjects.h"
 
 #include <gtest/gtest.h>

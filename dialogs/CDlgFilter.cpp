@@ -1,6 +1,6 @@
-#include "app/dialogs/CDlgFilter.h"
+#include "dialogs/CDlgFilter.h"
 
-#include "app/dialogs/FilterBits.h"
+#include "dialogs/FilterBits.h"
 #include "platform/ui/DataExchange.h"
 #include "res/FilterDialogTemplate.h"
 

@@ -1,4 +1,4 @@
-#include "app/dialogs/FilterBits.h"
+#include "dialogs/FilterBits.h"
 
 #include <utility>
 #include <vector>

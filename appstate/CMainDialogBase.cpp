@@ -1,4 +1,4 @@
-#include "app/state/CMainDialogBase.h"
+#include "appstate/CMainDialogBase.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"

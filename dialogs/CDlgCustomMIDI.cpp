@@ -1,7 +1,7 @@
-#include "app/dialogs/CDlgCustomMIDI.h"
+#include "dialogs/CDlgCustomMIDI.h"
 
-#include "app/dialogs/MidiBytesText.h"
-#include "app/state/CurrentSettings.h"
+#include "appstate/CurrentSettings.h"
+#include "dialogs/MidiBytesText.h"
 #include "res/CustomMidiTemplate.h"
 #include "settings/EEBASE.h"
 

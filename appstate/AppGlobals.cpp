@@ -1,4 +1,4 @@
-#include "app/state/CZERB20App.h"
+#include "appstate/CZERB20App.h"
 
 // C++ orders the construction of globals only inside one translation unit. Each library defines
 // its globals in one file: theApp here; g_rxBusy, g_rxBuffer, then g_communicator in link/; the

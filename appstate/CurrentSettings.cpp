@@ -1,6 +1,6 @@
-#include "app/state/CurrentSettings.h"
+#include "appstate/CurrentSettings.h"
 
-#include "app/state/CZERB20App.h"
+#include "appstate/CZERB20App.h"
 #include "settings/SettingsObjects.h"
 
 EEBASE& GetCurrentSettings() {
