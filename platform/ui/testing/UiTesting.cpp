@@ -253,4 +253,10 @@ bool saveScreenshot(QWidget* widget, const QString& path) {
     return widget->grab().save(path);
 }
 
+void saveShotIfAsked(QWidget* widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("ZERB_SHOT_DIR");
+    if (!folder.isEmpty())
+        saveScreenshot(widget, folder + "/" + name + ".png");
+}
+
 } // namespace ui::testing

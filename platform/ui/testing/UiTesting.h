@@ -108,5 +108,8 @@ std::vector<QString> clippedTexts(QWidget* root);
 
 // The window's picture, for looking at it.
 bool saveScreenshot(QWidget* widget, const QString& path);
+// Saves the widget's picture as <name>.png in the folder that ZERB_SHOT_DIR names, when it is set:
+// pictures of the windows for a person to look at.
+void saveShotIfAsked(QWidget* widget, const QString& name);
 
 } // namespace ui::testing

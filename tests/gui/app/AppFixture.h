@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CDlgConnect.h"
+#include "app/CZERB20Dlg.h"
 #include "appstate/CZERB20App.h"
 #include "link/CMIDICommunicator.h"
 #include "platform/ui/Application.h"
@@ -27,11 +28,21 @@ struct AppFixture : ::testing::Test {
         theApp = CZERB20App();
         CDlgConnect::s_devicePollMilliseconds = 1000;
     }
+};
 
-    // Saves the window's picture when ZERB_SHOTS names a folder, for a person to look at.
-    static void Shot(QWidget* widget, const char* name) {
-        const QByteArray folder = qgetenv("ZERB_SHOTS");
-        if (!folder.isEmpty())
-            ui::testing::saveScreenshot(widget, QString::fromLocal8Bit(folder) + "/" + name + ".png");
+// The main dialog shown as the program shows it, as the application's main window.
+struct MainDialogFixture : AppFixture {
+    CZERB20Dlg dialog;
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        ui::setMainWindow(&dialog);
+        ASSERT_TRUE(dialog.Create());
+        dialog.ShowWindow(true);
+    }
+
+    void TearDown() override {
+        dialog.DestroyWindow();
+        AppFixture::TearDown();
     }
 };

@@ -33,7 +33,7 @@ TEST_F(ConnectDialog, ListsDevicesInOrderWithTheLastOnesSelected) {
     EXPECT_EQ(dialog.GetWindowText(), "Connect");
     dialog.ShowWindow(true);
     EXPECT_EQ(ui::testing::clippedTexts(dialog.widget()), std::vector<QString>{});
-    Shot(dialog.widget(), "connect");
+    ui::testing::saveShotIfAsked(dialog.widget(), "connect");
 }
 
 TEST_F(ConnectDialog, ADeviceListChangeRebuildsBothListsAndDropsTheChoice) {
@@ -107,7 +107,7 @@ TEST_F(ConnectDialog, AnsweringBoxEndsWithOkAndItsVersions) {
 }
 
 TEST_F(ConnectDialog, TheLinkOpensOnTheChosenDevicesAndErrorsAreOkOnlyWarnings) {
-    sim::LoopbackBox box; // devices 0: the box
+    sim::LoopbackBox box;                             // devices 0: the box
     auto nobody = box.Backend().addPortPair("Other"); // devices 1, selected at first: silent
     ui::testing::ModalScript script{[](ui::Dialog& d) {
         ui::testing::click(d, ui::IDOK);

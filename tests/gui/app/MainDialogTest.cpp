@@ -20,21 +20,7 @@ const QString kStartHint =
     "and then press the Connect button.\r\nYou may also use the Off-line mode to play "
     "around with the software.";
 
-struct MainDialog : AppFixture {
-    CZERB20Dlg dialog;
-
-    void SetUp() override {
-        AppFixture::SetUp();
-        ui::setMainWindow(&dialog);
-        ASSERT_TRUE(dialog.Create());
-        dialog.ShowWindow(true);
-    }
-
-    void TearDown() override {
-        dialog.DestroyWindow();
-        AppFixture::TearDown();
-    }
-
+struct MainDialog : MainDialogFixture {
     // One modal step: OK in the connect dialog.
     void ConnectWithOk() {
         ui::testing::ModalScript script{[](ui::Dialog& d) { ui::testing::click(d, ui::IDOK); }};
@@ -63,7 +49,7 @@ TEST_F(MainDialog, StartsNotConnectedWithTheFirmwarePageReadyBehindTheHint) {
     const QPoint place = dialog.GetDlgItem(IDC_SHEET_PLACE)->geometry().topLeft();
     EXPECT_EQ(dialog.m_sheet.widget()->pos(), place - QPoint(7, 7));
     EXPECT_EQ(ui::testing::clippedTexts(dialog.widget()), std::vector<QString>{});
-    Shot(dialog.widget(), "main-not-connected");
+    ui::testing::saveShotIfAsked(dialog.widget(), "main-not-connected");
 }
 
 TEST_F(MainDialog, ConnectingToNormalFirmwareShowsTheConfigPage) {
@@ -84,7 +70,7 @@ TEST_F(MainDialog, ConnectingToNormalFirmwareShowsTheConfigPage) {
     EXPECT_EQ((std::array<int, 4>{dialog.m_blMajor, dialog.m_blMinor, dialog.m_fwMajor, dialog.m_fwMinor}),
               (std::array<int, 4>{0, 0, 3, 0}));
     EXPECT_EQ(&GetCurrentSettings(), static_cast<EEBASE*>(&g_settingsV2));
-    Shot(dialog.widget(), "main-connected-firmware");
+    ui::testing::saveShotIfAsked(dialog.widget(), "main-connected-firmware");
 
     ui::testing::click(dialog, IDC_CONNECT);
     EXPECT_EQ(g_communicator.m_bOpen, 0);
@@ -109,7 +95,7 @@ TEST_F(MainDialog, ConnectingToTheBootloaderShowsOnlyTheFirmwarePage) {
     EXPECT_EQ(dialog.m_sheet.GetActiveIndex(), 0);
     EXPECT_EQ(dialog.m_blMajor, 1);
     EXPECT_EQ(dialog.m_blMinor, 2);
-    Shot(dialog.widget(), "main-connected-bootloader");
+    ui::testing::saveShotIfAsked(dialog.widget(), "main-connected-bootloader");
 
     // The end of a firmware update disconnects through the main window.
     GetMainDialog()->OnConnect();
@@ -158,7 +144,7 @@ TEST_F(MainDialog, OffLineAndBack) {
     EXPECT_TRUE(dialog.m_sheet.IsWindowVisible());
     EXPECT_EQ(dialog.m_sheet.GetActivePage(), &dialog.m_configPage);
     EXPECT_EQ(&GetCurrentSettings(), static_cast<EEBASE*>(&g_settingsV2));
-    Shot(dialog.widget(), "main-offline");
+    ui::testing::saveShotIfAsked(dialog.widget(), "main-offline");
 
     ui::testing::click(dialog, IDC_CONNECT);
     EXPECT_EQ(theApp.m_offline, 0);
@@ -201,7 +187,7 @@ TEST_F(MainDialog, TheAboutEntryOpensTheAboutBox) {
     ui::testing::ModalScript script{[&](ui::Dialog& d) {
         caption = d.GetWindowText();
         EXPECT_EQ(ui::testing::clippedTexts(d.widget()), std::vector<QString>{});
-        Shot(d.widget(), "about");
+        ui::testing::saveShotIfAsked(d.widget(), "about");
         ui::testing::click(d, ui::IDOK);
     }};
     actions[0]->trigger();

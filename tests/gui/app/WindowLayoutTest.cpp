@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string Lines(const std::vector<std::string>& faults) {
-    std::string all;
-    for (const auto& fault : faults)
-        all += fault + "\n";
-    return all;
-}
-
 // What the main dialog shows: the config page on one of its tabs and, on a CTRL tab, one of the
 // footswitch tabs; or the firmware page.
 struct View {
@@ -36,21 +29,7 @@ const View kViews[] = {
     {"CTRL2, RING", 1, 1}, {"Translations", 2, 0}, {"Firmware", -1, 0},
 };
 
-struct WindowLayout : AppFixture {
-    CZERB20Dlg dialog;
-
-    void SetUp() override {
-        AppFixture::SetUp();
-        ui::setMainWindow(&dialog);
-        ASSERT_TRUE(dialog.Create());
-        dialog.ShowWindow(true);
-    }
-
-    void TearDown() override {
-        dialog.DestroyWindow();
-        AppFixture::TearDown();
-    }
-
+struct WindowLayout : MainDialogFixture {
     CPropPage1& config() { return dialog.m_configPage; }
 
     // Off-line, so that every page is there, then the view.
@@ -79,11 +58,11 @@ struct WindowLayout : AppFixture {
 };
 
 TEST_F(WindowLayout, EveryControlAndSheetFrameOfTheMainDialogLiesInsideItsWindow) {
-    EXPECT_EQ(Lines(FindPartsOutside(dialog.widget())), "") << "not connected";
+    EXPECT_EQ(FaultLines(FindPartsOutside(dialog.widget())), "") << "not connected";
     for (const View& view : kViews) {
         Show(view);
-        EXPECT_EQ(Lines(FindPartsOutside(dialog.widget())), "") << view.name;
-        Shot(dialog.widget(), (std::string("layout-") + view.name).c_str());
+        EXPECT_EQ(FaultLines(FindPartsOutside(dialog.widget())), "") << view.name;
+        ui::testing::saveShotIfAsked(dialog.widget(), QString("layout-") + view.name);
     }
 }
 
@@ -100,7 +79,7 @@ TEST_F(WindowLayout, EveryControlOfTheDialogsLiesInsideItsWindow) {
     for (const auto& [name, modal] : dialogs) {
         std::string faults = "not opened";
         ui::testing::ModalScript script{[&faults](ui::Dialog& d) {
-            faults = Lines(FindPartsOutside(d.widget()));
+            faults = FaultLines(FindPartsOutside(d.widget()));
             d.EndDialog(ui::IDCANCEL);
         }};
         modal->DoModal();
@@ -109,7 +88,7 @@ TEST_F(WindowLayout, EveryControlOfTheDialogsLiesInsideItsWindow) {
     CProgressDlg progress;
     ASSERT_TRUE(progress.Create(dialog.widget()));
     progress.ShowWindow(true);
-    EXPECT_EQ(Lines(FindPartsOutside(progress.widget())), "") << "progress";
+    EXPECT_EQ(FaultLines(FindPartsOutside(progress.widget())), "") << "progress";
     progress.DestroyWindow();
 }
 

@@ -8,13 +8,6 @@
 
 namespace {
 
-std::string Lines(const std::vector<std::string>& faults) {
-    std::string all;
-    for (const auto& fault : faults)
-        all += fault + "\n";
-    return all;
-}
-
 // The lowest pixel row with ink inside a one-pixel border; -1 without.
 int LowestInkInside(const QImage& image) {
     for (int y = image.height() - 2; y > 0; --y)
@@ -42,11 +35,11 @@ TEST_F(FirmwarePageTest, TheStepsTextsLastLineHasRoomAboveTheBorder) {
 
 TEST_F(FirmwarePageTest, EveryControlLiesInsideThePageInEachState) {
     AddFile("ZERB-20_V3.00_a_MustangV2.hex", "");
-    EXPECT_EQ(Lines(FindPartsOutside(m_page.widget())), "") << "before Verify";
+    EXPECT_EQ(FaultLines(FindPartsOutside(m_page.widget())), "") << "before Verify";
     Verify();
-    EXPECT_EQ(Lines(FindPartsOutside(m_page.widget())), "") << "verified, list";
+    EXPECT_EQ(FaultLines(FindPartsOutside(m_page.widget())), "") << "verified, list";
     ui::testing::click(m_page, res::IDC_FW_SOURCE_OTHER);
-    EXPECT_EQ(Lines(FindPartsOutside(m_page.widget())), "") << "verified, other file";
+    EXPECT_EQ(FaultLines(FindPartsOutside(m_page.widget())), "") << "verified, other file";
 }
 
 TEST_F(FirmwarePageTest, BrowseOffersTheHexFilterUnderItsOwnLabel) {

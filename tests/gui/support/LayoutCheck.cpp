@@ -170,10 +170,9 @@ std::vector<TitleUnderTabs> TitlesUnderTabStrips(QWidget* window) {
     return titles;
 }
 
-void SaveShotIfAsked(QWidget* window, const QString& name) {
-    const QString dir = qEnvironmentVariable("ZERB_SHOTS_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    ui::testing::saveScreenshot(window, dir + "/" + name + ".png");
+std::string FaultLines(const std::vector<std::string>& faults) {
+    std::string all;
+    for (const std::string& fault : faults)
+        all += fault + "\n";
+    return all;
 }

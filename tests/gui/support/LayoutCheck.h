@@ -39,5 +39,5 @@ struct TitleUnderTabs {
 // The group titles at the top of the pages shown in the sheets under window.
 std::vector<TitleUnderTabs> TitlesUnderTabStrips(QWidget* window);
 
-// Saves the window's picture into $ZERB_SHOTS_DIR when that is set, for looking at it.
-void SaveShotIfAsked(QWidget* window, const QString& name);
+// The faults one to a line, for a readable test failure; "" for none.
+std::string FaultLines(const std::vector<std::string>& faults);

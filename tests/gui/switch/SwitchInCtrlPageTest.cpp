@@ -78,7 +78,7 @@ TEST_F(SwitchInCtrlPage, ChannelChangeShowsInBothShownPagesAndInTheMessages) {
     EXPECT_EQ(g_settingsV2.GetOnBytes(1, 1)[0], 0xBC);
     EXPECT_EQ(g_settingsV2.GetOffBytes(1, 1)[0], 0xBC);
     EXPECT_EQ(g_settingsV2.GetOnBytes(0, 0)[0], 0xC0) << "CTRL1 keeps its own channel";
-    SaveShotIfAsked(host.get(), "ctrl_page_with_footswitch");
+    ui::testing::saveShotIfAsked(host.get(), "ctrl_page_with_footswitch");
 }
 
 TEST_F(SwitchInCtrlPage, PageNeverShownIsSkippedAndReadsTheChannelWhenShown) {

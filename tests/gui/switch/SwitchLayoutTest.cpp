@@ -35,12 +35,12 @@ TEST_F(SwitchLayout, EveryCommandGroupHasNothingClippedOrOverlapping) {
         SCOPED_TRACE(g.name);
         ui::testing::chooseComboEntry(tip(), res::footswitch::IDC_COMMAND, g.command);
         EXPECT_EQ(Join(FindLayoutFaults(tip().widget())), "");
-        SaveShotIfAsked(host.get(), QString("switch_page_") + g.name);
+        ui::testing::saveShotIfAsked(host.get(), QString("switch_page_") + g.name);
     }
     ui::testing::chooseComboEntry(tip(), res::footswitch::IDC_COMMAND, 3);
     Show(kRing);
     EXPECT_EQ(Join(FindLayoutFaults(ring().widget())), "");
-    SaveShotIfAsked(host.get(), "switch_page_ring_locked");
+    ui::testing::saveShotIfAsked(host.get(), "switch_page_ring_locked");
 }
 
 TEST_F(SwitchLayout, CustomMidiDialogHasNothingClippedOrOverlapping) {
@@ -49,7 +49,7 @@ TEST_F(SwitchLayout, CustomMidiDialogHasNothingClippedOrOverlapping) {
     std::string faults = "not run";
     ui::testing::ModalScript modal{[&](ui::Dialog& d) {
         faults = Join(FindLayoutFaults(d.widget()));
-        SaveShotIfAsked(d.widget(), "custom_midi_dialog");
+        ui::testing::saveShotIfAsked(d.widget(), "custom_midi_dialog");
         d.EndDialog(ui::IDCANCEL);
     }};
     dlg.DoModal();

@@ -32,7 +32,7 @@ TEST_F(VirtLayout, TranslationsPageHasNothingClippedOrOverlapping) {
     g_settingsV2.SetMIDISendDelay(3);
     Open();
     EXPECT_EQ(Join(FindLayoutFaults(page.widget())), "");
-    SaveShotIfAsked(host.get(), "translations_page");
+    ui::testing::saveShotIfAsked(host.get(), "translations_page");
 }
 
 TEST_F(VirtLayout, FilterDialogHasNothingClippedOrOverlappingInEitherForm) {
@@ -45,7 +45,7 @@ TEST_F(VirtLayout, FilterDialogHasNothingClippedOrOverlappingInEitherForm) {
         std::string faults = "not run";
         ui::testing::ModalScript modal{[&](ui::Dialog& d) {
             faults = Join(FindLayoutFaults(d.widget()));
-            SaveShotIfAsked(d.widget(), outPort ? "filter_dialog_midi_out" : "filter_dialog");
+            ui::testing::saveShotIfAsked(d.widget(), outPort ? "filter_dialog_midi_out" : "filter_dialog");
             d.EndDialog(ui::IDCANCEL);
         }};
         dlg.DoModal();
