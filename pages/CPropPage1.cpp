@@ -44,20 +44,21 @@ bool HasTranslations() {
 // A general setting and the page member that shows it, in the order they are exchanged.
 struct GeneralField {
     int CPropPage1::*member;
+    bool checkBox; // else a list
     int (*load)(const EEBASE&);
     void (*store)(EEBASE&, uint8_t);
 };
 
 const GeneralField kGeneralFields[] = {
-    {&CPropPage1::m_bMerge, [](const EEBASE& e) -> int { return e.GetMergeFlag(); },
+    {&CPropPage1::m_bMerge, true, [](const EEBASE& e) -> int { return e.GetMergeFlag(); },
      [](EEBASE& e, uint8_t v) { e.SetMergeFlag(v); }},
-    {&CPropPage1::m_bBridgeDisable, [](const EEBASE& e) -> int { return e.GetBridgeDisable(); },
+    {&CPropPage1::m_bBridgeDisable, true, [](const EEBASE& e) -> int { return e.GetBridgeDisable(); },
      [](EEBASE& e, uint8_t v) { e.SetBridgeDisable(v); }},
-    {&CPropPage1::m_nChnlLwr, [](const EEBASE& e) -> int { return e.GetMustangChnlLwr(); },
+    {&CPropPage1::m_nChnlLwr, false, [](const EEBASE& e) -> int { return e.GetMustangChnlLwr(); },
      [](EEBASE& e, uint8_t v) { e.SetMustangChnlLwr(v); }},
-    {&CPropPage1::m_nChnlUpr, [](const EEBASE& e) -> int { return e.GetMustangChnlUpr(); },
+    {&CPropPage1::m_nChnlUpr, false, [](const EEBASE& e) -> int { return e.GetMustangChnlUpr(); },
      [](EEBASE& e, uint8_t v) { e.SetMustangChnlUpr(v); }},
-    {&CPropPage1::m_nMode, [](const EEBASE& e) -> int { return e.GetZerbMode(); },
+    {&CPropPage1::m_nMode, false, [](const EEBASE& e) -> int { return e.GetZerbMode(); },
      [](EEBASE& e, uint8_t v) { e.SetZerbMode(v); }},
 };
 
@@ -91,11 +92,12 @@ CPropPage1::~CPropPage1() = default;
 void CPropPage1::ExchangeSettings(int toSettings) {
     EEBASE& settings = GetCurrentSettings();
     for (const GeneralField& field : kGeneralFields) {
+        const int loaded = field.load(settings);
         if (toSettings)
-            StoreChanged(this->*field.member, field.load(settings),
+            StoreChanged(this->*field.member, field.checkBox ? ui::checkStateOf(loaded) : loaded,
                          [&](uint8_t value) { field.store(settings, value); });
         else
-            this->*field.member = field.load(settings);
+            this->*field.member = loaded;
     }
 }
 

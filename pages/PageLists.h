@@ -30,9 +30,11 @@ constexpr int SelectionOr(int selection, int stored) {
 }
 
 // Saves a page's value into its settings field only when the user changed it: `shown` is the
-// control's value (-1 for a list without a selection), `loaded` what loading the field gives the
-// page. Anything else leaves the field's bytes alone, since passing a stored value back through
-// its byte-wide setter is no no-op: an ExprCC of 394 came back as 138.
+// control's value (-1 for a list without a selection), `loaded` what loading the field shows in
+// that control (a list: the stored value; a check box: ui::checkStateOf the stored flag). Anything
+// else leaves the field's bytes alone, since passing a stored value back through its byte-wide
+// setter is no no-op: an ExprCC of 394 came back as 138, and a layout-1 MergeFlag of 7, shown
+// clear, came back as 0.
 template <class Store> void StoreChanged(int shown, int loaded, Store&& store) {
     if (shown >= 0 && shown != loaded)
         store(static_cast<std::uint8_t>(shown));

@@ -39,7 +39,7 @@ void DataExchange::Check(int id, int& state) {
     if (m_saving)
         state = button->isChecked() ? 1 : 0;
     else
-        setCheckQuietly(button, state == 1);
+        setCheckQuietly(button, checkStateOf(state) == 1);
 }
 
 void DataExchange::Radio(int firstId, int& index) {

@@ -9,6 +9,12 @@ namespace ui {
 class Control;
 class Window;
 
+// The state a check box shows for its member's value: checked for 1 only. A whole-byte flag may
+// hold other values (a layout-1 MergeFlag of 7), which show clear.
+constexpr int checkStateOf(int value) {
+    return value == 1 ? 1 : 0;
+}
+
 // One run of a window's data exchange. Loading (IsSaving() false) puts member values into the
 // controls; saving reads the controls into the members. A control id that the window lacks
 // leaves the member as it is.
@@ -24,7 +30,7 @@ public:
     // Selection index of a drop-down list or list box; -1 is no selection, and loading an
     // index that has no entry leaves the list without a selection.
     void CBIndex(int id, int& index);
-    // Check box state: 0 clear, 1 checked.
+    // Check box state: 0 clear, 1 checked (loading: see checkStateOf).
     void Check(int id, int& state);
     // Radio group starting at firstId: index of the checked button, -1 when none is.
     void Radio(int firstId, int& index);

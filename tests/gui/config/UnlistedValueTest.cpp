@@ -6,6 +6,8 @@
 #include "res/SwitchPageTemplate.h"
 #include "res/TranslationsPageTemplate.h"
 
+#include <QCheckBox>
+
 #include <ostream>
 
 using namespace configtest;
@@ -18,8 +20,9 @@ namespace fs = res::footswitch;
 namespace vt = res::virt;
 
 // A stored value that a page's list has no entry for (from a box or a file) shows as a list
-// without a selection. Changing another control of the same page and saving the settings must
-// leave that value's bytes exactly as they were, whatever the width of the field.
+// without a selection; a whole-byte flag of layout 1 that holds more than 1 shows as a clear check
+// box. Changing another control of the same page (or none) and saving the settings must leave that
+// value's bytes exactly as they were, whatever the width of the field.
 
 enum class Where { Config, Ctrl, Switch, Translations };
 
@@ -28,12 +31,12 @@ struct UnlistedCase {
     uint8_t fwMajor;
     uint8_t fwMinor;
     Where where;
-    int jack; // CTRL page and footswitch page
-    int sw;   // footswitch page: 0 TIP, 1 RING
-    int listId;
+    int jack;               // CTRL page and footswitch page
+    int sw;                 // footswitch page: 0 TIP, 1 RING
+    int listId;             // the list or check box that shows the value
     void (*store)(EEBASE&); // the settings around the value without an entry
-    int otherId;            // the other control the user changes
-    int otherEntry;         // the entry chosen in it; -1: a click
+    int otherId;            // the other control the user changes; 0: none, only Save As
+    int otherEntry;         // the entry chosen in it; -1: a mouse click
     bool confirm;           // the change asks first, and the user says OK
     void (*otherEffect)(EEBASE&);
 };
@@ -89,6 +92,18 @@ const UnlistedCase kCases[] = {
     {"UpperChannelV1", 1, 4, Where::Config, 0, 0, cfg::IDC_CHNL_UPR,
      [](EEBASE& e) { e.SetMustangChnlUpr(16); }, cfg::IDC_CHNL_LWR, 5, false,
      [](EEBASE& e) { e.SetMustangChnlLwr(5); }},
+
+    // Whole-byte flags of layout 1 that hold more than a check box shows.
+    {"MergeV1", 1, 4, Where::Config, 0, 0, cfg::IDC_MERGE, [](EEBASE& e) { e.SetMergeFlag(7); }, 0, -1, false,
+     [](EEBASE&) {}},
+    {"MergeV1AndMode", 1, 4, Where::Config, 0, 0, cfg::IDC_MERGE, [](EEBASE& e) { e.SetMergeFlag(2); },
+     cfg::IDC_MODE, 2, false, [](EEBASE& e) { e.SetZerbMode(2); }},
+    {"LatchedV1", 1, 4, Where::Switch, 0, 0, fs::IDC_LATCHED, [](EEBASE& e) { e.SetFSLatched(0, 0, 7); },
+     fs::IDC_INVERT, -1, false, [](EEBASE& e) { e.SetFSInvert(0, 0, 1); }},
+    {"InvertV1", 1, 4, Where::Switch, 1, 1, fs::IDC_INVERT, [](EEBASE& e) { e.SetFSInvert(1, 1, 2); },
+     fs::IDC_AUTO_REPEAT, -1, false, [](EEBASE& e) { e.SetFSRepeat(1, 1, 1); }},
+    {"RepeatV1", 1, 4, Where::Switch, 0, 1, fs::IDC_AUTO_REPEAT, [](EEBASE& e) { e.SetFSRepeat(0, 1, 255); },
+     fs::IDC_LATCHED, -1, false, [](EEBASE& e) { e.SetFSLatched(0, 1, 1); }},
 
     // The CTRL pages.
     {"PedalCC394V2", 3, 0, Where::Ctrl, 0, 0, ctl::IDC_CC,
@@ -205,6 +220,15 @@ const UnlistedCase kCases[] = {
      vt::IDC_POINT[1], 4, false, [](EEBASE& e) { CcByte(e, 1, 0) = 4; }},
 };
 
+// A list without a selection, or a clear check box.
+bool ShowsNoValue(ui::Window& page, int id) {
+    QWidget* control = page.GetDlgItem(id);
+    if (auto* list = qobject_cast<QComboBox*>(control))
+        return list->currentIndex() == -1;
+    auto* box = qobject_cast<QCheckBox*>(control);
+    return box != nullptr && !box->isChecked();
+}
+
 // "offset: expected -> actual" for each byte that differs.
 std::vector<std::string> ByteDifferences(const std::vector<uint8_t>& expected,
                                          const std::vector<uint8_t>& actual) {
@@ -261,16 +285,16 @@ TEST_P(UnlistedValueTest, ChangingAnotherControlAndSavingKeepsItsBytes) {
     m_box->Box().SetAnalog(2 * static_cast<size_t>(c.jack), 1000);
     m_box->Box().SetAnalog(2 * static_cast<size_t>(c.jack) + 1, 4000);
     ui::Window& page = Show(c);
-    ASSERT_EQ(Selection(page, c.listId), -1) << "the value has an entry";
+    ASSERT_TRUE(ShowsNoValue(page, c.listId)) << "the value has an entry";
 
     if (c.confirm)
         m_boxes.Answer(ui::IDOK);
-    if (c.otherEntry >= 0)
+    if (c.otherId != 0 && c.otherEntry >= 0)
         ui::testing::chooseComboEntry(page, c.otherId, c.otherEntry);
-    else
-        ui::testing::click(page, c.otherId);
+    else if (c.otherId != 0)
+        ui::testing::mouseClick(page, c.otherId);
     m_files.Answer(m_dir.filePath("kept.z20"));
-    ui::testing::click(m_page, cfg::IDC_SAVEAS);
+    ui::testing::mouseClick(m_page, cfg::IDC_SAVEAS);
 
     EXPECT_EQ(ByteDifferences(Image(c, stored, c.otherEffect), ImageOf(GetCurrentSettings())),
               std::vector<std::string>{});
