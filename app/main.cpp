@@ -4,9 +4,13 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Past a file size limit (ulimit -f) a write must fail as on a full disk, which saving reports
+    // and survives, instead of ending the program half-way through.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const char* missing = MissingDisplayMessage()) {
         std::fprintf(stderr, "%s\n", missing);
         return 2;

@@ -4,9 +4,11 @@
 #include "firmware/HexRecord.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <fcntl.h>
 #include <initializer_list>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // The longest valid line: 255 data bytes.
@@ -41,12 +43,24 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// fopen also opens a folder here, which then reads as an empty file.
+// Only a regular file opens: fopen would open a folder (read as an empty file), wait on a pipe until
+// something writes to it, and read a device that may never end. The open does not wait, in case
+// something else took the file's name in between.
 std::FILE* OpenForReading(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return nullptr;
-    return std::fopen(path.c_str(), "r");
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    const int flags = fcntl(fd, F_GETFL);
+    std::FILE* file = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flags >= 0 &&
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        file = fdopen(fd, "r");
+    if (file == nullptr)
+        close(fd);
+    return file;
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "settings/TextFileReader.h"
 
+#include "settings/RegularFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -8,7 +10,7 @@
 namespace {
 
 bool ReadAll(const std::string& path, std::string& raw) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
         return false;
     char buffer[65536];

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <poll.h>
 #include <sstream>
 #include <sys/prctl.h>
@@ -29,13 +30,18 @@ namespace e2e {
 
 namespace {
 
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNobodyGroup = 65534;
+
 // The test's own environment (the JACK server among it) with Qt told to load the driver.
-std::vector<std::string> ProgramEnvironment([[maybe_unused]] const std::string& suppressionsPath) {
+std::vector<std::string> ProgramEnvironment([[maybe_unused]] const std::string& suppressionsPath,
+                                            const ProgramLaunch& launch) {
     std::vector<std::pair<std::string, std::string>> set{
         {"QT_QPA_PLATFORM", "offscreen"},
         {"QT_PLUGIN_PATH", ZERB_DRIVER_PLUGIN_PATH},
         {"QT_QPA_GENERIC_PLUGINS", "zerb20-driver"},
     };
+    set.insert(set.end(), launch.environment.begin(), launch.environment.end());
 #if defined(__SANITIZE_THREAD__)
     std::ofstream(suppressionsPath) << __tsan_default_suppressions();
     set.emplace_back("TSAN_OPTIONS", "suppressions=" + suppressionsPath);
@@ -57,7 +63,11 @@ std::vector<std::string> ProgramEnvironment([[maybe_unused]] const std::string& 
 
 } // namespace
 
-std::string DrivenProgram::Start() {
+uid_t ProgramUser(const ProgramLaunch& launch) {
+    return launch.unprivileged && ::geteuid() == 0 ? kNobody : ::geteuid();
+}
+
+std::string DrivenProgram::Start(const ProgramLaunch& launch) {
     static int s_started = 0;
     const std::string files =
         (std::filesystem::temp_directory_path() /
@@ -76,7 +86,10 @@ std::string DrivenProgram::Start() {
     }
     std::string path = ZERB20_PATH;
     std::vector<char*> argv{path.data(), nullptr};
-    std::vector<std::string> environment = ProgramEnvironment(m_suppressionsPath);
+    std::vector<std::string> environment = ProgramEnvironment(m_suppressionsPath, launch);
+    const bool dropRoot = ProgramUser(launch) != ::geteuid();
+    const rlimit fileSizeLimit{launch.fileSizeLimit.value_or(RLIM_INFINITY),
+                               launch.fileSizeLimit.value_or(RLIM_INFINITY)};
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(entry.data());
@@ -92,11 +105,19 @@ std::string DrivenProgram::Start() {
         return "cannot fork";
     }
     if (pid == 0) {
-        // Only async-signal-safe calls until exec.
+        // Only async-signal-safe calls until exec. A change of user clears the parent-death
+        // signal, so it comes first.
+        if (dropRoot &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGroup) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(126);
+        if (launch.fileSizeLimit && ::setrlimit(RLIMIT_FSIZE, &fileSizeLimit) != 0)
+            ::_exit(126);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
+        // As from a shell: whatever the program does with these signals, it does itself.
         ::signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGXFSZ, SIG_DFL);
         ::dup2(toProgram[0], STDIN_FILENO);
         ::dup2(fromProgram[1], STDOUT_FILENO);
         ::dup2(errorFile, STDERR_FILENO);

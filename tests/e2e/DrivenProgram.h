@@ -3,10 +3,22 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace e2e {
+
+// How a user may start the program, besides the environment the driver needs.
+struct ProgramLaunch {
+    std::vector<std::pair<std::string, std::string>> environment; // variables set or replaced
+    std::optional<rlim_t> fileSizeLimit; // bytes, soft and hard, as `ulimit -f` or `prlimit --fsize`
+    bool unprivileged = false;           // started by root: as "nobody", so that permissions count
+};
+
+// The user id that a program started with `unprivileged` runs as.
+uid_t ProgramUser(const ProgramLaunch& launch);
 
 // The real zerb20 executable in a process of its own, on Qt's offscreen platform, with the
 // test-only driver plugin loaded into it by Qt (see driver/ProgramDriver.h): commands go to its
@@ -20,7 +32,7 @@ public:
     DrivenProgram& operator=(const DrivenProgram&) = delete;
 
     // Starts the program; empty on success, else why not.
-    std::string Start();
+    std::string Start(const ProgramLaunch& launch = {});
     void Send(const std::string& command);
     // Waits (at most `limit`) for the report `line` after the last one waited for; true when it came.
     bool WaitForLine(const std::string& line, std::chrono::milliseconds limit);

@@ -3,9 +3,11 @@
 #include "HexText.h"
 #include "RecordingPrompt.h"
 #include "TempFile.h"
+#include "tests/support/WatchedFifo.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -211,14 +213,24 @@ TEST(HexFile, MissingFileKeepsTheEarlierNameAndEmptiesTheImages) {
     EXPECT_TRUE(hex.m_Config.empty());
 }
 
-TEST(HexFile, FolderDoesNotOpen) {
+// Only a file opens: a folder, a pipe (which would wait for a writer) and a device are refused at
+// once, as a file that is not there.
+TEST(HexFile, OnlyAFileOpens) {
+    using namespace std::chrono_literals;
     const TempFile file(Data(0, {1}) + End());
     const std::string folder = std::filesystem::path(file.Path()).parent_path().string();
-    RecordingPrompt prompt;
-    CHexFile hex(prompt);
-    EXPECT_FALSE(hex.Load(folder, BoxChip()));
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{"Could not open Hex file..."});
-    EXPECT_EQ(hex.m_strFileName, "");
+    testsupport::WatchedFifo fifo(folder + "/pipe.hex", 5s);
+    ASSERT_TRUE(fifo.Made());
+    for (const std::string& path :
+         {folder, fifo.Path(), std::string("/dev/zero"), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        RecordingPrompt prompt;
+        CHexFile hex(prompt);
+        EXPECT_FALSE(hex.Load(path, BoxChip()));
+        EXPECT_EQ(prompt.messages, std::vector<std::string>{"Could not open Hex file..."});
+        EXPECT_EQ(hex.m_strFileName, "");
+    }
+    EXPECT_FALSE(fifo.Stop()) << "loading waited on the pipe until something wrote to it";
 }
 
 TEST(HexFile, FailedLoadKeepsTheModifiedFlag) {

@@ -68,18 +68,25 @@ inline int RunInChild(const std::function<int()>& work) {
     return WEXITSTATUS(status);
 }
 
-// Runs work as an unprivileged user: permission checks do not apply to root, so a test that
-// needs them drops to "nobody" in a child process. Answers kChildCannotDropPrivileges when
-// that is not possible.
-inline int RunWithoutPrivileges(const std::function<int()>& work) {
-    return RunInChild([&work] {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            return kChildCannotDropPrivileges;
-        return work();
-    });
+// "nobody": the user that a test running as root becomes where permissions must count.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNobodyGroup = 65534;
+
+// In a child process only: root becomes "nobody", since permission checks do not apply to root;
+// any other user stays who it is. False when that is not possible.
+inline bool DropPrivileges() {
+    return geteuid() != 0 ||
+           (setgroups(0, nullptr) == 0 && setgid(kNobodyGroup) == 0 && setuid(kNobody) == 0);
 }
 
-// Runs work with files limited to `bytes`; writes beyond fail with EFBIG instead of a signal.
+// Runs work as an unprivileged user in a child process. Answers kChildCannotDropPrivileges when
+// that is not possible.
+inline int RunWithoutPrivileges(const std::function<int()>& work) {
+    return RunInChild([&work] { return DropPrivileges() ? work() : kChildCannotDropPrivileges; });
+}
+
+// Runs work with files limited to `bytes`, in a child that ignores SIGXFSZ as the program does
+// from its start: writes beyond the limit fail with EFBIG.
 inline int RunWithFileSizeLimit(rlim_t bytes, const std::function<int()>& work) {
     return RunInChild([&] {
         signal(SIGXFSZ, SIG_IGN);

@@ -7,8 +7,18 @@
 #include "SettingsTestObjects.h"
 #include "settings/EEPROM_DATA_V1.h"
 #include "settings/EEPROM_DATA_V2.h"
+#include "tests/support/WatchedFifo.h"
+
+#include <chrono>
 
 namespace {
+
+std::string Repeated(const std::string& piece, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
 
 TEST(SettingsFile, FactoryDefaultFileIsByteExact) {
     TempFolder folder;
@@ -216,6 +226,150 @@ TEST(SettingsFile, AFullDiskLeavesTheOldFileAndNoHalfWrittenOne) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings.z20"});
+}
+
+// Every name the folder takes saves and loads, new or replaced, however close it comes to the
+// folder's limit of 255 bytes: the temporary file beside it needs no longer name.
+TEST(SettingsFile, NamesUpToTheFoldersLimitSaveAndLoad) {
+    struct Case {
+        const char* name;
+        std::string fileName;
+    };
+    const Case cases[] = {
+        {"236 bytes", std::string(232, 'n') + ".z20"},
+        {"250 bytes", std::string(246, 'n') + ".z20"},
+        {"255 bytes", std::string(251, 'n') + ".z20"},
+        {"83 Japanese characters, 253 bytes", Repeated("\u8a2d", 83) + ".z20"},
+        {"125 two-byte letters, 254 bytes", Repeated("\u00e9", 125) + ".z20"},
+    };
+    for (const Case& c : cases) {
+        for (const bool replacing : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (replacing ? ", replacing a file" : ", a new file"));
+            TempFolder folder;
+            const std::string path = folder / c.fileName;
+            if (replacing)
+                WriteFile(path, "old settings");
+            EEPROM_DATA_V2 settings;
+            SetEveryField(settings, 6);
+            ASSERT_TRUE(settings.SaveToFile(path));
+            EXPECT_EQ(ReadFile(path), settings.ToXml());
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{c.fileName});
+            EEPROM_DATA_V2 loaded;
+            ASSERT_TRUE(loaded.LoadFromFile(path));
+            EXPECT_EQ(ImageBytes(loaded), ImageBytes(settings));
+        }
+    }
+}
+
+// Where the folder refuses a new file beside this one, or refuses replacing it, a file the user may
+// write still takes the settings: written in place, it keeps its permissions and owner, and the
+// folder gets nothing else.
+TEST(SettingsFile, AWritableFileThatCannotBeReplacedIsWrittenInPlace) {
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;
+        bool fileOfTheUser; // else it stays root's (only root can give it away)
+    };
+    const Case cases[] = {
+        {"folder without write permission", 0555, 0640, true},
+        {"sticky folder, another user's file", 01777, 0666, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder / "settings.z20";
+        WriteFile(path, "old settings");
+        if (c.fileOfTheUser && geteuid() == 0) {
+            ASSERT_EQ(chown(path.c_str(), kNobody, kNobodyGroup), 0);
+        }
+        chmod(path.c_str(), c.fileMode);
+        chmod(folder.path().c_str(), c.folderMode);
+        struct stat before {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        EEPROM_DATA_V2 settings;
+        SetEveryField(settings, 7);
+
+        const int result = RunWithoutPrivileges([&] { return settings.SaveToFile(path) ? 0 : 1; });
+
+        chmod(folder.path().c_str(), 0755);
+        ASSERT_NE(result, kChildCannotDropPrivileges) << "cannot drop root privileges here";
+        EXPECT_EQ(result, 0) << "the save failed";
+        EXPECT_EQ(ReadFile(path), settings.ToXml());
+        struct stat after {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, c.fileMode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings.z20"});
+    }
+}
+
+// Written in place, the file holds the old settings again when the new ones do not fit.
+TEST(SettingsFile, AFullDiskDuringAnInPlaceWriteLeavesTheOldFile) {
+    TempFolder folder;
+    const std::string path = folder / "settings.z20";
+    const std::string old(300, 'o');
+    WriteFile(path, old);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), kNobody, kNobodyGroup), 0);
+    }
+    chmod(folder.path().c_str(), 0555);
+    const int result = RunWithFileSizeLimit(1000, [&] {
+        if (!DropPrivileges())
+            return kChildCannotDropPrivileges;
+        EEPROM_DATA_V2 settings;
+        settings.SetDefaults();
+        return settings.SaveToFile(path) ? 1 : 0;
+    });
+    chmod(folder.path().c_str(), 0755);
+    ASSERT_NE(result, kChildCannotDropPrivileges);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings.z20"});
+}
+
+// Only root can give a file away, so only root can see that a replaced file keeps its owner.
+TEST(SettingsFile, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file of another user to replace";
+    TempFolder folder;
+    const std::string path = folder / "settings.z20";
+    WriteFile(path, "old settings");
+    ASSERT_EQ(chown(path.c_str(), kNobody, kNobodyGroup), 0);
+    chmod(path.c_str(), 0604);
+    EEPROM_DATA_V2 settings;
+    settings.SetDefaults();
+    ASSERT_TRUE(settings.SaveToFile(path));
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kNobody);
+    EXPECT_EQ(info.st_gid, kNobodyGroup);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+    EXPECT_EQ(ReadFile(path), settings.ToXml());
+}
+
+// A pipe or a device is no settings file: loading one neither waits for a writer nor reads without
+// end, saving leaves it alone, and the object stays as it was.
+TEST(SettingsFile, PipesAndDevicesAreNoSettingsFiles) {
+    using namespace std::chrono_literals;
+    TempFolder folder;
+    testsupport::WatchedFifo fifo(folder / "pipe.z20", 5s);
+    ASSERT_TRUE(fifo.Made());
+    for (const std::string& path : {fifo.Path(), std::string("/dev/zero"), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        EEPROM_DATA_V2 settings;
+        SetEveryField(settings, 9);
+        const auto before = ImageBytes(settings);
+        EXPECT_FALSE(settings.LoadFromFile(path));
+        EXPECT_EQ(ImageBytes(settings), before);
+    }
+    EEPROM_DATA_V2 settings;
+    settings.SetDefaults();
+    EXPECT_FALSE(settings.SaveToFile(fifo.Path()));
+    EXPECT_FALSE(fifo.Stop()) << "loading waited on the pipe until something wrote to it";
+    EXPECT_TRUE(fifo.StillAPipe());
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.z20"});
 }
 
 TEST(SettingsFile, ARelativePathIsSavedInTheCurrentFolder) {

@@ -93,6 +93,8 @@ void ProgramDriver::ReadCommands() {
 
 void ProgramDriver::Run(const QString& command) {
     QWidget* main = MainWindow();
+    if (m_files.Run(command, main))
+        return;
     const QStringList words = command.split(QLatin1Char('\t'));
     if (words.size() == 3 && words[0] == QLatin1String("connect")) {
         m_inputName = words[1];
@@ -129,6 +131,7 @@ void ProgramDriver::Poll() {
         Say(QStringLiteral("ready"));
     }
     AnswerMessageBox();
+    m_files.Poll();
     switch (m_step) {
     case Step::Idle:
         break;

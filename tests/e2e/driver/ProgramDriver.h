@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/e2e/driver/FileCommands.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -20,6 +22,7 @@ namespace e2e {
 // Reports, one a line on standard output: "ready" once the main window shows, "connected" once
 // it says Disconnect, "clicked ID" once a click's handler returned, "message TEXT" for every
 // message box (line breaks as \n), which is then answered with its default button.
+// FileCommands adds the commands for files.
 class ProgramDriver : public QObject {
 public:
     ProgramDriver();
@@ -40,6 +43,7 @@ private:
     Step m_step = Step::Idle;
     QString m_inputName;
     QString m_outputName;
+    FileCommands m_files;
 };
 
 } // namespace e2e

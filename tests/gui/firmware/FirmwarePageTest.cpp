@@ -6,11 +6,13 @@
 #include "link/NibblePacking.h"
 #include "link/SysExProtocol.h"
 #include "res/FirmwarePage.h"
+#include "tests/support/WatchedFifo.h"
 
 #include <QEvent>
 #include <QProgressBar>
 
 #include <array>
+#include <chrono>
 
 using namespace HexText;
 
@@ -192,6 +194,31 @@ TEST_F(FirmwarePageTest, OtherFileAndBrowse) {
     ui::testing::click(m_page, res::IDC_FW_SOURCE_LIST);
     EXPECT_EQ(m_page.m_strFirmwarePath, "/elsewhere/new.hex") << "switching back keeps the browsed path";
     EXPECT_TRUE(m_page.IsItemVisible(res::IDC_FW_LIST));
+}
+
+// A pipe picked with Browse is no firmware file: Upgrade says at once that it does not open, instead
+// of holding the window until something writes to the pipe, sends nothing to the box and ends as
+// every failed load ends.
+TEST_F(FirmwarePageTest, UpgradeFromAPipeSaysItDoesNotOpen) {
+    using namespace std::chrono_literals;
+    testsupport::WatchedFifo fifo((m_folder / "pipe.hex").string(), 5s);
+    ASSERT_TRUE(fifo.Made());
+    Verify();
+    ui::testing::mouseClick(m_page, res::IDC_FW_SOURCE_OTHER);
+    m_files.Answer(QString::fromStdString(fifo.Path()));
+    ui::testing::mouseClick(m_page, res::IDC_FW_BROWSE);
+    ASSERT_EQ(m_page.GetItemText(res::IDC_FW_PATH).toStdString(), fifo.Path());
+    m_boxes.clear();
+
+    ui::testing::mouseClick(m_page, res::IDC_FW_UPGRADE);
+
+    EXPECT_FALSE(fifo.Stop()) << "the window waited on the pipe until something wrote to it";
+    EXPECT_EQ(Texts(), std::vector<QString>{"Could not open Hex file..."});
+    EXPECT_TRUE(RequestsOf(CMD_ERASE_FLASH).empty());
+    EXPECT_TRUE(RequestsOf(CMD_WRITE_FLASH).empty());
+    EXPECT_EQ(m_dialog.m_connects, 1) << "the end steps close the link";
+    EXPECT_EQ(m_page.m_strStatus, "");
+    EXPECT_TRUE(fifo.StillAPipe());
 }
 
 // A click on the source already chosen changes nothing, also after the next activation.
