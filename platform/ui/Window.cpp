@@ -105,7 +105,9 @@ void Window::ConnectControl(QWidget* control) {
         QObject::connect(combo, &QComboBox::activated, control,
                          [this, id] { Dispatch(id, Notify::SelEndOk); });
     } else if (auto* list = qobject_cast<QListWidget*>(control)) {
-        QObject::connect(list, &QListWidget::currentRowChanged, control,
+        // The selection, not the current row: a mouse press moves the current row before the
+        // selection, and handlers read the selection.
+        QObject::connect(list, &QListWidget::itemSelectionChanged, control,
                          [this, id] { Dispatch(id, Notify::SelChange); });
     } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
         QObject::connect(line, &QLineEdit::textEdited, control,

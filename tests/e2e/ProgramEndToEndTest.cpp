@@ -369,6 +369,50 @@ TEST_F(ProgramEndToEnd, FirmwareUpdateWithVerificationAndRestart) {
     EXPECT_EQ(v[1], 0) << "the box restarted into its firmware";
 }
 
+// Two firmware files in the program's folder; the user clicks the second entry of the list with
+// the mouse and upgrades: the box holds that file's rows, not those of the entry selected before.
+TEST_F(ProgramEndToEnd, FirmwareUpdateWritesTheClickedListEntry) {
+    constexpr std::uint32_t kRows = 4;
+    const auto first = [](std::uint32_t i) -> std::uint8_t { return i % 4 == 3 ? 0 : 0xA5; };
+    const auto second = [](std::uint32_t i) -> std::uint8_t {
+        return i % 4 == 3 ? 0 : static_cast<std::uint8_t>(i * 7 + 3);
+    };
+    m_folder = std::filesystem::temp_directory_path() / ("zerb-e2e-fw-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_folder);
+    // Listed in descending order: the "_i_" file first, the "_a_" file second.
+    std::ofstream(m_folder / "ZERB-20_V3.00_i_KatMKII_MS3.hex")
+        << HexText::Span(0x2800, 0x2800 + kRows * 256, first) << HexText::End() << "\n";
+    std::ofstream(m_folder / (kFirmwareName.toStdString() + ".hex"))
+        << HexText::Span(0x2800, 0x2800 + kRows * 256, second) << HexText::End() << "\n";
+    CPropPage2::SetProgramFolderForTesting(m_folder.string());
+
+    ASSERT_TRUE(StartBox({"--mode", "bootloader"}));
+    ConnectThroughDialog();
+    ASSERT_TRUE(Connected());
+    CPropPage2& page = m_dialog->m_firmwarePage;
+    ClickFirmware(res::IDC_FW_VERIFY);
+    ASSERT_EQ(page.m_strStatus, "OK - BL V1.2, FW V3.0");
+    ASSERT_EQ(page.m_firmwareList.GetCount(), 2);
+    ui::testing::chooseListEntry(page, res::IDC_FW_LIST, 1); // a mouse click on the row
+    const std::string clicked = (m_folder / (kFirmwareName.toStdString() + ".hex")).string();
+    EXPECT_EQ(page.GetItemText(res::IDC_FW_PATH).toStdString(), clicked);
+
+    ClickFirmware(res::IDC_FW_UPGRADE); // "Restart ZERB-20 now?" answered No
+    EXPECT_EQ(m_boxes.texts(),
+              std::vector<QString>{"ZERB-20 Update is completed and OK!\r\nRestart ZERB-20 now?"});
+    ASSERT_EQ(g_communicator.m_bOpen, 0);
+
+    // The box, still in its bootloader, shows what its flash holds.
+    ASSERT_TRUE(OpenLink());
+    for (std::uint32_t row = 0; row < kRows; ++row) {
+        const std::uint32_t start = 0x2800 + row * 256;
+        std::uint8_t held[256];
+        ASSERT_EQ(g_communicator.ReadFlashRow(start / 2, held), 1) << "row " << row;
+        for (std::uint32_t p = 0; p < 256; ++p)
+            ASSERT_EQ(held[p], second(start + p)) << "image byte " << start + p;
+    }
+}
+
 // The simulator's process ends in the middle of the flash writes. The update stops, reports the
 // device layer's text as its failure, asks "Verify anyhow?" and closes the link.
 TEST_F(ProgramEndToEnd, PortsRemovedDuringFirmwareUpdate) {
@@ -379,8 +423,8 @@ TEST_F(ProgramEndToEnd, PortsRemovedDuringFirmwareUpdate) {
     ClickFirmware(res::IDC_FW_VERIFY);
     ASSERT_EQ(m_dialog->m_firmwarePage.m_strStatus, "OK - BL V1.2, FW V3.0");
     ClickFirmware(res::IDC_FW_UPGRADE);
-    EXPECT_EQ(m_boxes.texts(), (std::vector<QString>{"ZERB-20 Update FAILED:\r\n" + kVanished + "\r\n",
-                                                     "Verify anyhow?"}));
+    EXPECT_EQ(m_boxes.texts(),
+              (std::vector<QString>{"ZERB-20 Update FAILED:\r\n" + kVanished + "\r\n", "Verify anyhow?"}));
     EXPECT_TRUE(m_sim.WaitForExit(2s));
     EXPECT_EQ(g_communicator.m_bOpen, 0);
     EXPECT_FALSE(Connected());

@@ -155,7 +155,12 @@ void chooseComboEntry(Window& window, int id, int index) {
 }
 
 void chooseListEntry(Window& window, int id, int index) {
-    control<QListWidget>(window, id)->setCurrentRow(index);
+    auto* list = control<QListWidget>(window, id);
+    QListWidgetItem* row = list->item(index);
+    if (!row)
+        throw std::logic_error("no row " + std::to_string(index) + " in list " + std::to_string(id));
+    list->scrollToItem(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(row).center());
 }
 
 void typeText(Window& window, int id, const QString& text) {

@@ -91,6 +91,7 @@ void click(Window& window, int id);
 // box or radio button, elsewhere in the middle of the control.
 void mouseClick(Window& window, int id);
 void chooseComboEntry(Window& window, int id, int index);
+// A left mouse button click in the middle of a list box's row, scrolled into view first.
 void chooseListEntry(Window& window, int id, int index);
 void typeText(Window& window, int id, const QString& text);
 

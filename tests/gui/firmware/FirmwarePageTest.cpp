@@ -168,6 +168,41 @@ TEST_F(FirmwarePageTest, ListIsSortedAndAnnotated) {
     EXPECT_EQ(ui::testing::clippedTexts(m_page.widget()), std::vector<QString>{});
 }
 
+// The path follows the row the user clicked, whichever row was selected before, and
+// "Other firmware file" then shows it.
+TEST_F(FirmwarePageTest, PathFollowsEveryClickedRow) {
+    const std::string names[] = {"custom3.00", "ZERB-20_V3.00_i_KatMKII_MS3", "ZERB-20_V3.00_a_MustangV2"};
+    for (const std::string& name : names)
+        AddFile(name + ".hex", "");
+    Verify();
+    ASSERT_EQ(m_page.m_firmwareList.GetCount(), 3);
+    for (int row : {1, 2, 0, 2, 1}) {
+        // A left click in the middle of the row's rectangle in the list's viewport.
+        ui::testing::chooseListEntry(m_page, res::IDC_FW_LIST, row);
+        const std::string path = (m_folder / (names[row] + ".hex")).string();
+        EXPECT_EQ(m_page.m_firmwareList.GetCurSel(), row);
+        EXPECT_EQ(m_page.m_strFirmwarePath, path) << "clicked row " << row;
+        EXPECT_EQ(m_page.GetItemText(res::IDC_FW_PATH).toStdString(), path) << "clicked row " << row;
+    }
+    ui::testing::saveShotIfAsked(m_dialog.widget(), QStringLiteral("firmware-page-clicked-row"));
+    ui::testing::mouseClick(m_page, res::IDC_FW_SOURCE_OTHER);
+    EXPECT_EQ(m_page.GetItemText(res::IDC_FW_PATH).toStdString(), (m_folder / (names[1] + ".hex")).string());
+    ui::testing::saveShotIfAsked(m_dialog.widget(), QStringLiteral("firmware-page-other-file-after-click"));
+}
+
+// The file of the clicked row is the one the box receives, not the one selected before.
+TEST_F(FirmwarePageTest, UpgradeWritesTheClickedFile) {
+    AddFile(kExampleFolderPath, Span(0x2800, 0x2800 + 2 * 256, Pattern) + End());
+    AddFile("ZERB-20_V3.00_a_MustangV2.hex", Span(0x2800, 0x2800 + 2 * 256, Twelve) + End());
+    Verify();
+    ui::testing::chooseListEntry(m_page, res::IDC_FW_LIST, 1);
+    m_boxes.clear();
+    ui::testing::click(m_page, res::IDC_FW_UPGRADE);
+    EXPECT_EQ(Texts(), std::vector<QString>{"ZERB-20 Update is completed and OK!\r\nRestart ZERB-20 now?"});
+    for (uint32_t i = 0x2800; i < 0x2A00; ++i)
+        ASSERT_EQ(m_box.Box().FlashAt(i), Twelve(i)) << i;
+}
+
 TEST_F(FirmwarePageTest, OtherFileAndBrowse) {
     AddFile(kExampleFolderPath, "");
     Verify();
