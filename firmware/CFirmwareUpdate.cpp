@@ -35,15 +35,18 @@ CFirmwareUpdate::Outcome CFirmwareUpdate::Run(const std::string& path) {
     outcome.loaded = true;
 
     const std::optional<FLASH_RANGE> run = FindFlashRun(image.m_Used);
-    m_progress.SetRange(run ? static_cast<int>(FlashGeometry::RowCount(run->m_nLength)) : 0);
-    if (run) {
-        // A vanished port or a failed send stops the programming like a refused command.
-        try {
-            ProgramRun(image, *run, outcome);
-        } catch (const std::exception& error) {
-            ++outcome.errors;
-            outcome.messages.emplace_back(error.what());
-        }
+    if (!run) {
+        // Nothing above the bootloader: a VerifyOK would confirm whatever the box holds now.
+        m_prompt.ShowMessage("The file holds no firmware for the ZERB-20 : [" + path + "]");
+        return outcome;
+    }
+    m_progress.SetRange(static_cast<int>(FlashGeometry::RowCount(run->m_nLength)));
+    // A vanished port or a failed send stops the programming like a refused command.
+    try {
+        ProgramRun(image, *run, outcome);
+    } catch (const std::exception& error) {
+        ++outcome.errors;
+        outcome.messages.emplace_back(error.what());
     }
     Conclude(outcome);
     return outcome;

@@ -66,15 +66,40 @@ TEST_F(FirmwareUpdate, FullImageIsErasedWrittenReadBackAndConfirmed) {
     EXPECT_EQ(link.flash[0x153F0], 0xFF);
 }
 
-TEST_F(FirmwareUpdate, DataOnlyBelowTheBootloaderEndSendsOnlyVerifyOK) {
-    const auto outcome = Run(Data(0x100, {1, 2, 3}) + End());
-    EXPECT_TRUE(outcome.loaded);
-    EXPECT_TRUE(link.erases.empty());
-    EXPECT_EQ(link.rowsWritten, 0);
-    EXPECT_EQ(link.verifyOks, 1);
-    EXPECT_EQ(progress.ranges, std::vector<int>{0});
-    EXPECT_EQ(prompt.questions, std::vector<std::string>{kCompleted});
-    EXPECT_EQ(link.restarts, 0) << "answered No";
+// A file with nothing to write above the bootloader holds no firmware for the box: a VerifyOK
+// would confirm whatever the box's flash holds, so nothing at all is sent.
+TEST_F(FirmwareUpdate, FileWithoutFirmwareSendsNothing) {
+    struct Case {
+        const char* what;
+        std::string hex;
+    };
+    const Case cases[] = {
+        {"only the end record", End()},
+        {"only bootloader records", Data(0x100, {1, 2, 3}) + End()},
+        {"bootloader records up to its last byte", Span(0x2700, 0x2800, Pattern) + End()},
+        {"only configuration words", UpperAddress(1) + Data(0x57F0, {0xA5, 0x00, 0x00, 0x00}) + End()},
+        {"only a record between code and configuration", UpperAddress(1) + Data(0x5400, {1, 2}) + End()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeFlashLink box;
+        RecordingPrompt answers;
+        answers.answers = {true, true, true};
+        RecordingProgress bar;
+        const TempFile file(c.hex);
+        const auto outcome = CFirmwareUpdate(box, answers, bar).Run(file.Path());
+        EXPECT_TRUE(outcome.loaded);
+        EXPECT_EQ(
+            answers.messages,
+            std::vector<std::string>{"The file holds no firmware for the ZERB-20 : [" + file.Path() + "]"});
+        EXPECT_EQ(answers.questions, std::vector<std::string>{}) << "neither success nor \"Verify anyhow?\"";
+        EXPECT_TRUE(box.erases.empty());
+        EXPECT_EQ(box.rowsWritten, 0);
+        EXPECT_EQ(box.rowsRead, 0);
+        EXPECT_EQ(box.verifyOks, 0);
+        EXPECT_EQ(box.restarts, 0);
+        EXPECT_TRUE(bar.ranges.empty());
+    }
 }
 
 TEST_F(FirmwareUpdate, RunOf2049BytesEndsInAOneByteRow) {

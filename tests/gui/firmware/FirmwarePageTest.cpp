@@ -484,6 +484,26 @@ TEST_F(FirmwarePageTest, LoadFailureSendsNothing) {
     EXPECT_EQ(m_page.m_strStatus, "");
 }
 
+// A file with nothing above the bootloader: the box gets no erase, no row and no VerifyOK, and
+// the user is told so instead of "completed and OK".
+TEST_F(FirmwarePageTest, FileWithoutFirmwareSendsNothing) {
+    const std::string path = AddFile(kExampleFolderPath, Data(0x100, {1, 2, 3}) + End());
+    Verify();
+    m_boxes.clear();
+    for (int i = 0; i < 3; ++i)
+        m_boxes.Answer(ui::IDYES);
+    const std::size_t requests = m_box.Box().Requests().size();
+    ui::testing::click(m_page, res::IDC_FW_UPGRADE);
+    EXPECT_EQ(Texts(), std::vector<QString>{QString::fromStdString(
+                           "The file holds no firmware for the ZERB-20 : [" + path + "]")});
+    EXPECT_EQ(ButtonsOf(m_boxes), std::vector<ui::Buttons>{ui::Buttons::Ok});
+    m_box.Drain();
+    EXPECT_EQ(m_box.Box().Requests().size(), requests);
+    EXPECT_FALSE(m_box.Box().Verified());
+    EXPECT_FALSE(g_communicator.m_bOpen) << "the end steps run as after every update";
+    EXPECT_EQ(m_page.m_strStatus, "");
+}
+
 TEST_F(FirmwarePageTest, VanishedPortIsReportedAndTheLinkClosed) {
     m_box.Box().AddFault({.fault = sim::Fault::VanishPort, .command = CMD_WRITE_FLASH, .skip = 1});
     UpgradeWith(Span(0x2800, 0x2800 + 4 * 256, Pattern) + End());
