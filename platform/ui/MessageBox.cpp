@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/ScrollingMessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -9,54 +10,74 @@
 namespace ui {
 namespace {
 
+QMessageBox::Icon boxIcon(Icon icon) {
+    switch (icon) {
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    default:
+        return QMessageBox::Warning;
+    }
+}
+
+QMessageBox::StandardButtons boxButtons(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton defaultButton(Buttons buttons) {
+    return buttons == Buttons::YesNo ? QMessageBox::Yes : QMessageBox::Ok;
+}
+
+int answerOf(int pressed, Buttons buttons) {
+    switch (pressed) {
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Ok:
+        return IDOK;
+    default:
+        // Esc or the close box: No for a question, as the old box offered no other way out.
+        return buttons == Buttons::YesNo ? IDNO : (buttons == Buttons::Ok ? IDOK : IDCANCEL);
+    }
+}
+
 class QtMessageBoxService : public MessageBoxService {
 public:
     int Show(const MessageBoxRequest& request) override {
-        QMessageBox box(dialogOwner());
-        box.setWindowTitle(request.caption);
+        QWidget* owner = dialogOwner();
         QString text = request.text;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        // A text taller than the screen would push the buttons out of reach.
+        if (ScrollingMessageBox::IsTooTall(text, QApplication::font("QMessageBox"),
+                                           owner ? owner->screen() : nullptr)) {
+            // QDialogButtonBox and QMessageBox share the values of their standard buttons.
+            ScrollingMessageBox box(
+                owner, request.caption, text, boxIcon(request.icon),
+                QDialogButtonBox::StandardButtons(boxButtons(request.buttons).toInt()),
+                static_cast<QDialogButtonBox::StandardButton>(defaultButton(request.buttons)));
+            return answerOf(box.Run(), request.buttons);
+        }
+        QMessageBox box(owner);
+        box.setWindowTitle(request.caption);
         box.setText(text);
         box.setTextFormat(Qt::PlainText);
-        switch (request.icon) {
-        case Icon::Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case Icon::Information:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case Icon::Error:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        default:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        }
-        switch (request.buttons) {
-        case Buttons::Ok:
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case Buttons::OkCancel:
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            box.setDefaultButton(QMessageBox::Ok);
-            break;
-        case Buttons::YesNo:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
-            break;
-        }
-        switch (box.exec()) {
-        case QMessageBox::Yes:
-            return IDYES;
-        case QMessageBox::No:
-            return IDNO;
-        case QMessageBox::Ok:
-            return IDOK;
-        default:
-            // Esc or the close box: No for a question, as the old box offered no other way out.
-            return request.buttons == Buttons::YesNo ? IDNO
-                                                     : (request.buttons == Buttons::Ok ? IDOK : IDCANCEL);
-        }
+        box.setIcon(boxIcon(request.icon));
+        box.setStandardButtons(boxButtons(request.buttons));
+        if (request.buttons != Buttons::Ok)
+            box.setDefaultButton(defaultButton(request.buttons));
+        return answerOf(box.exec(), request.buttons);
     }
 };
 

@@ -64,7 +64,9 @@
 //
 // Services (replaceable; tests install their own, see platform/ui/testing):
 //   ui::messageBox(text, ui::Buttons::YesNo) -> ui::IDYES/IDNO/IDOK/IDCANCEL, captioned with
-//     ui::applicationName(); default icons: exclamation for OK-only, question otherwise.
+//     ui::applicationName(); default icons: exclamation for OK-only, question otherwise. A text
+//     taller than half the screen scrolls in a read-only area that can be copied, so the box
+//     and its buttons stay on the screen.
 //   ui::fileDialog({.open = true, .defaultExt = "*.z20", .filter = "ZERB-20 Settings (.z20)|*.z20||"})
 //     -> std::optional<QString> path.
 //   ui::profileStore().GetProfileString("Settings", "z20dir") / WriteProfileString(...) (QSettings).
@@ -75,6 +77,7 @@
 // In tests (targets zerb_platform_ui_testing and zerb_gui_test_main, a main() that makes the
 // QApplication on the offscreen platform; header platform/ui/testing/UiTesting.h):
 //     ui::testing::ScriptedMessageBoxes boxes{ui::IDYES};   // answers in order, records requests
+//     ui::testing::ClickedMessageBoxes real{"OK", "No"};    // the real boxes, answered by clicks
 //     ui::testing::ScriptedFileDialogs files{QString("/tmp/a.z20")};  // std::nullopt = Cancel
 //     ui::testing::MemoryProfileStore profile;
 //     ui::testing::ModalScript modal{[](ui::Dialog& d) { ui::testing::click(d, ui::IDOK); }};

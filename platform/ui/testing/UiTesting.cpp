@@ -4,6 +4,7 @@
 #include "platform/ui/StaticText.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -17,9 +18,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <stdexcept>
@@ -58,6 +61,76 @@ std::vector<QString> ScriptedMessageBoxes::texts() const {
     for (const auto& request : m_requests)
         out.push_back(request.text);
     return out;
+}
+
+ClickedMessageBoxes::ClickedMessageBoxes(std::initializer_list<QString> buttonTexts, const QString& shotName)
+    : m_answers(buttonTexts), m_shotName(shotName), m_poll(new QTimer), m_previous(&messageBoxService()) {
+    setMessageBoxService(nullptr);
+    // A message box runs a modal loop of its own; the poll looks at it from inside that loop.
+    QObject::connect(m_poll, &QTimer::timeout, m_poll, [this] { Look(); });
+    m_poll->start(10);
+}
+
+ClickedMessageBoxes::~ClickedMessageBoxes() {
+    delete m_poll;
+    setMessageBoxService(m_previous);
+}
+
+namespace {
+
+QString shownTexts(const QWidget* box) {
+    QStringList texts;
+    for (const QWidget* child : box->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(box))
+            continue;
+        if (auto* label = qobject_cast<const QLabel*>(child); label && !label->text().isEmpty())
+            texts << label->text();
+        else if (auto* edit = qobject_cast<const QPlainTextEdit*>(child))
+            texts << edit->toPlainText();
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void ClickedMessageBoxes::Look() {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || box == m_current || !box->isVisible())
+        return;
+    m_current = box;
+    Shown shown{.frame = box->frameGeometry(),
+                .available = box->screen()->availableGeometry(),
+                .buttons = {},
+                .text = shownTexts(box),
+                .clicked = false};
+    QAbstractButton* answer = nullptr;
+    for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(box))
+            continue;
+        const QString text = button->text().remove(QLatin1Char('&'));
+        shown.buttons[text] = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (!m_answers.empty() && text == m_answers.front())
+            answer = button;
+    }
+    if (!m_answers.empty())
+        m_answers.pop_front();
+    shown.clicked = answer != nullptr;
+    m_shown.push_back(shown);
+    if (!m_shotName.isEmpty())
+        saveShotIfAsked(box, m_shotName + QStringLiteral("-%1").arg(m_shown.size()));
+    if (m_whileShown) {
+        const QPointer<QAbstractButton> clickable = answer;
+        m_whileShown(*box);
+        if (!box->isVisible()) {
+            m_shown.back().clicked = false;
+            return;
+        }
+        answer = clickable;
+    }
+    if (answer)
+        QTest::mouseClick(answer, Qt::LeftButton, Qt::NoModifier, answer->rect().center());
+    else
+        QTest::keyClick(box, Qt::Key_Escape);
 }
 
 ScriptedFileDialogs::ScriptedFileDialogs(std::initializer_list<std::optional<QString>> answers)

@@ -5,6 +5,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProfileStore.h"
 
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 class QPixmap;
+class QTimer;
 
 namespace ui::testing {
 
@@ -35,6 +38,41 @@ public:
 private:
     std::deque<int> m_answers;
     std::vector<MessageBoxRequest> m_requests;
+    MessageBoxService* m_previous;
+};
+
+// Lets the application's real message boxes show while it lives, and answers each in turn with a
+// left mouse click on its button with the given text (no mnemonic), as a user does. Records what
+// each box showed, and its picture as <shotName>-<n> (see saveShotIfAsked) when a name is given. A
+// box without the asked button, or beyond the answers, is closed with Esc.
+class ClickedMessageBoxes {
+public:
+    explicit ClickedMessageBoxes(std::initializer_list<QString> buttonTexts, const QString& shotName = {});
+    ~ClickedMessageBoxes();
+    ClickedMessageBoxes(const ClickedMessageBoxes&) = delete;
+    ClickedMessageBoxes& operator=(const ClickedMessageBoxes&) = delete;
+
+    struct Shown {
+        QRect frame;                      // the box on the screen, frame included
+        QRect available;                  // the screen's area free for windows
+        std::map<QString, QRect> buttons; // by text, on the screen
+        QString text;                     // every text the box shows, one a line
+        bool clicked = false;             // the asked button was found and clicked
+    };
+    const std::vector<Shown>& shown() const { return m_shown; }
+    // Runs for each box once it shows, before it is answered; a step that closes the box itself
+    // leaves it unanswered.
+    void WhileShown(std::function<void(QWidget& box)> step) { m_whileShown = std::move(step); }
+
+private:
+    void Look();
+
+    std::deque<QString> m_answers;
+    QString m_shotName;
+    std::function<void(QWidget&)> m_whileShown;
+    std::vector<Shown> m_shown;
+    QPointer<QWidget> m_current;
+    QTimer* m_poll;
     MessageBoxService* m_previous;
 };
 

@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QProgressBar>
+#include <QRegularExpression>
 
 #include <array>
 #include <chrono>
@@ -26,6 +27,9 @@ uint8_t Pattern(uint32_t i) {
 // lands one byte lower: image bytes 0x2A04 + 4k meet the box's phantom bytes and must be 0.
 uint8_t OddRunPattern(uint32_t i) {
     return i % 4 == 0 ? 0 : Pattern(i);
+}
+uint8_t PhantomTwelve(uint32_t i) {
+    return i % 4 == 3 ? 0x12 : Pattern(i);
 }
 uint8_t Twelve(uint32_t i) {
     return i % 4 == 3 ? 0 : 0x12;
@@ -45,6 +49,11 @@ std::vector<ui::Buttons> ButtonsOf(const ui::testing::ScriptedMessageBoxes& boxe
     for (const ui::MessageBoxRequest& request : boxes.requests())
         buttons.push_back(request.buttons);
     return buttons;
+}
+
+std::string PrintableRect(const QRect& r) {
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+           std::to_string(r.y());
 }
 
 std::array<uint8_t, 256> WrittenRow(const std::vector<uint8_t>& request) {
@@ -482,6 +491,43 @@ TEST_F(FirmwarePageTest, LoadFailureSendsNothing) {
     EXPECT_EQ(m_box.Box().Requests().size(), requests);
     EXPECT_FALSE(g_communicator.m_bOpen) << "the end steps run after a load failure";
     EXPECT_EQ(m_page.m_strStatus, "");
+}
+
+// Every phantom byte of the image written as 0x12: the box reads 0 there, so each instruction
+// of the 300 rows is a wrong byte, 19,200 address lines in the failure report. The real report
+// window fits the screen with all of them and its OK button in reach, and so does the question
+// after it.
+TEST_F(FirmwarePageTest, FailureReportOfEveryWrongByteFitsTheScreen) {
+    // The last record starts inside the code and runs 16 bytes past it, filling row 300.
+    AddFile(kExampleFolderPath,
+            Span(0x2800, 0x153E0, PhantomTwelve) + Span(0x153E0, 0x15400, PhantomTwelve, 32) + End());
+    Verify();
+    ui::testing::ClickedMessageBoxes boxes({"OK", "No"}, QStringLiteral("firmware-failure-report"));
+    ui::testing::click(m_page, res::IDC_FW_UPGRADE);
+
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    for (const auto& shown : boxes.shown()) {
+        SCOPED_TRACE(shown.text.left(40).toStdString());
+        EXPECT_TRUE(shown.clicked);
+        EXPECT_LE(shown.frame.height(), shown.available.height());
+        EXPECT_TRUE(shown.available.contains(shown.frame))
+            << "box " << PrintableRect(shown.frame) << " on " << PrintableRect(shown.available);
+        for (const auto& [text, place] : shown.buttons)
+            EXPECT_TRUE(shown.available.contains(place)) << text.toStdString() << " " << PrintableRect(place);
+    }
+    const QStringList lines = boxes.shown()[0].text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.front(), "ZERB-20 Update FAILED:");
+    EXPECT_EQ(lines
+                  .filter(QRegularExpression("^Error: Failed verifying flash memory at base adress "
+                                             "\\[[0-9a-f]+h\\]\\. 64 bytes wrong\\.$"))
+                  .size(),
+              300);
+    EXPECT_EQ(lines.filter(QRegularExpression("^     Adr:\\[[0-9a-f]+h\\] Wr:\\[12h\\] Rd:\\[0h\\]$")).size(),
+              19200);
+    EXPECT_TRUE(lines.contains("     Adr:[a9ffh] Wr:[12h] Rd:[0h]")) << "the last wrong byte";
+    EXPECT_TRUE(boxes.shown()[1].text.contains("Verify anyhow?"));
+    EXPECT_TRUE(RequestsOf(CMD_VERIFY_OK).empty()) << "answered No";
+    EXPECT_FALSE(g_communicator.m_bOpen);
 }
 
 // A file with nothing above the bootloader: the box gets no erase, no row and no VerifyOK, and
