@@ -362,6 +362,9 @@ TEST_P(UserInput, TheHandlerReadsWhatTheControlNowShowsOncePerChange) {
     if (!c.read.empty()) {
         EXPECT_EQ(dialog.Shown(c.id).toStdString(), c.read.back()) << "what the user sees at the end";
     }
+    const std::size_t notified = dialog.readings.size();
+    dialog.DestroyWindow();
+    EXPECT_EQ(dialog.readings.size(), notified) << "closing the window notifies no handler";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryNotifyingKind, UserInput, testing::ValuesIn(kCases),
