@@ -47,3 +47,19 @@ function(zerb_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark zerb_warnings)
 endfunction()
+
+# zerb_add_gtest_variant(NAME SUFFIX suffix ENVIRONMENT "A=1;B=2" [LABELS l1 l2])
+# A test executable made by zerb_add_gtest run once more, all its cases in one process, as
+# "NAME [suffix]" in the given environment besides the offscreen platform: the same tests on another
+# screen scale or with another font, say.
+function(zerb_add_gtest_variant name)
+  cmake_parse_arguments(ARG "" "SUFFIX" "ENVIRONMENT;LABELS" ${ARGN})
+  set(test "${name} [${ARG_SUFFIX}]")
+  add_test(NAME ${test} COMMAND ${name})
+  set_tests_properties(${test} PROPERTIES LABELS "${ARG_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}" TIMEOUT 300)
+  if(ZERB_SANITIZE STREQUAL "address")
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_stack_use_after_return=1")
+  endif()
+endfunction()

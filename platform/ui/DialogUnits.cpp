@@ -1,8 +1,17 @@
 #include "platform/ui/DialogUnits.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+
+#include <cmath>
 
 namespace ui {
+namespace {
+
+int wholePixels(qreal pixels) {
+    return static_cast<int>(std::ceil(pixels - 0.01));
+}
+
+} // namespace
 
 QFont dialogFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -12,12 +21,14 @@ QFont dialogFont() {
 }
 
 DialogUnits::DialogUnits(const QFont& font) {
-    const QFontMetrics metrics(font);
-    // The classic average: the width of the 52 Latin letters over 26, halved and rounded.
-    const int letters =
+    // The average width of the 52 Latin letters and the line spacing, both rounded up to whole pixels:
+    // rounded down, a font that stands in for the dialog font gets a dialog narrower or lower than its
+    // own texts need, and labels are cut. The small allowance keeps a whole number whole.
+    const QFontMetricsF metrics(font);
+    const qreal letters =
         metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    m_baseX = (letters / 26 + 1) / 2;
-    m_baseY = metrics.height();
+    m_baseX = wholePixels(letters / 52);
+    m_baseY = wholePixels(std::max(metrics.height(), metrics.lineSpacing()));
 }
 
 int DialogUnits::toPixelsX(int dlu) const {

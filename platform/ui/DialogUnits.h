@@ -11,7 +11,8 @@ namespace ui {
 QFont dialogFont();
 
 // Dialog units to pixels for one font: horizontally a quarter of the average character width,
-// vertically an eighth of the line height, so layouts follow the font and the screen.
+// vertically an eighth of the line spacing, each base rounded up to whole pixels, so layouts follow
+// the font actually used (a wider font that stands in makes wider dialogs) and the screen.
 class DialogUnits {
 public:
     explicit DialogUnits(const QFont& font = dialogFont());

@@ -7,9 +7,12 @@
 #include "dialogs/CDlgFilter.h"
 #include "link/CProgressDlg.h"
 #include "platform/midi/MidiService.h"
+#include "platform/ui/DialogUnits.h"
 #include "res/CtrlPageIds.h"
 #include "res/MainDialogIds.h"
 #include "tests/gui/support/LayoutCheck.h"
+
+#include <QFontInfo>
 
 #include <memory>
 #include <set>
@@ -66,7 +69,9 @@ TEST_F(WindowLayout, EveryControlAndSheetFrameOfTheMainDialogLiesInsideItsWindow
     }
 }
 
-TEST_F(WindowLayout, EveryControlOfTheDialogsLiesInsideItsWindow) {
+// Opens every dialog of the program besides the main dialog, runs the check on its window and
+// answers "name: faults" lines for the dialogs with faults.
+std::string CheckEveryDialog(CZERB20Dlg& owner, std::vector<std::string> (*check)(QWidget*)) {
     auto ports = std::make_shared<NamedPortsBackend>(std::vector<std::string>{"In A"},
                                                      std::vector<std::string>{"Out A"});
     platform::midi::ScopedMidiBackend use(ports);
@@ -76,20 +81,52 @@ TEST_F(WindowLayout, EveryControlOfTheDialogsLiesInsideItsWindow) {
     CDlgFilter filter;
     const std::pair<const char*, ui::Dialog*> dialogs[] = {
         {"About", &about}, {"Connect", &connect}, {"Custom MIDI data", &customMidi}, {"Filter", &filter}};
+    std::string found;
     for (const auto& [name, modal] : dialogs) {
         std::string faults = "not opened";
-        ui::testing::ModalScript script{[&faults](ui::Dialog& d) {
-            faults = FaultLines(FindPartsOutside(d.widget()));
+        ui::testing::ModalScript script{[&faults, check](ui::Dialog& d) {
+            faults = FaultLines(check(d.widget()));
             d.EndDialog(ui::IDCANCEL);
         }};
         modal->DoModal();
-        EXPECT_EQ(faults, "") << name;
+        if (!faults.empty())
+            found += std::string(name) + ": " + faults;
     }
     CProgressDlg progress;
-    ASSERT_TRUE(progress.Create(dialog.widget()));
+    if (!progress.Create(owner.widget()))
+        return found + "progress: not created\n";
     progress.ShowWindow(true);
-    EXPECT_EQ(FaultLines(FindPartsOutside(progress.widget())), "") << "progress";
+    const std::string faults = FaultLines(check(progress.widget()));
+    if (!faults.empty())
+        found += "progress: " + faults;
     progress.DestroyWindow();
+    return found;
+}
+
+TEST_F(WindowLayout, EveryControlOfTheDialogsLiesInsideItsWindow) {
+    EXPECT_EQ(CheckEveryDialog(dialog, FindPartsOutside), "");
+}
+
+// Run as well with fonts that stand in for a missing dialog font (see CMakeLists.txt).
+TEST_F(WindowLayout, NoTextIsCutAndNoControlOverlapsAnotherInAnyWindow) {
+    EXPECT_EQ(FaultLines(FindLayoutFaults(dialog.widget())), "") << "not connected";
+    for (const View& view : kViews) {
+        Show(view);
+        EXPECT_EQ(FaultLines(FindLayoutFaults(dialog.widget())), "") << view.name;
+    }
+    EXPECT_EQ(CheckEveryDialog(dialog, FindLayoutFaults), "");
+}
+
+// The windows are drawn in the dialog font, or in the font this run makes stand in for it.
+TEST_F(WindowLayout, TheWindowsAreDrawnInTheDialogFont) {
+    const QString expected = qEnvironmentVariable("ZERB_TEST_DIALOG_FONT", QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(QFontInfo(ui::dialogFont()).family(), expected);
+    Show(kViews[0]);
+    for (QWidget* w : dialog.widget()->findChildren<QWidget*>()) {
+        if (w->property("ctrlId").isValid() && w->isVisibleTo(dialog.widget())) {
+            EXPECT_EQ(QFontInfo(w->font()).family(), expected) << w->metaObject()->className();
+        }
+    }
 }
 
 TEST_F(WindowLayout, DropDownListsOpenNoTallerThanTheirTemplatesAllow) {

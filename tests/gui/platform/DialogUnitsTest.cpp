@@ -1,20 +1,27 @@
 #include "platform/ui/DialogUnits.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(DialogUnits, BaseUnitsComeFromTheFontMetrics) {
-    const QFont font = ui::dialogFont();
-    const ui::DialogUnits units(font);
-    const QFontMetrics metrics(font);
-    EXPECT_EQ(units.baseY(), metrics.height());
-    const int letters =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    EXPECT_EQ(units.baseX(), (letters / 26 + 1) / 2);
-    EXPECT_GT(units.baseX(), 3);
+TEST(DialogUnits, BaseUnitsAreTheFontsAverageWidthAndLineSpacingRoundedUp) {
+    QFont font = ui::dialogFont();
+    for (int pixels : {9, 10, 11, 12, 13, 14, 15, 17, 20}) {
+        font.setPixelSize(pixels);
+        const ui::DialogUnits units(font);
+        const QFontMetricsF metrics(font);
+        const qreal average =
+            metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+        const qreal line = std::max(metrics.height(), metrics.lineSpacing());
+        EXPECT_GE(units.baseX(), average - 0.01) << pixels;
+        EXPECT_LT(units.baseX(), average + 1) << pixels;
+        EXPECT_GE(units.baseY(), line - 0.01) << pixels;
+        EXPECT_LT(units.baseY(), line + 1) << pixels;
+    }
 }
 
 TEST(DialogUnits, ConvertsQuarterCharactersAndEighthLines) {

@@ -116,19 +116,16 @@ void CollectTitles(QWidget* window, std::vector<TitleUnderTabs>& titles) {
     }
 }
 
-} // namespace
-
-std::vector<std::string> FindLayoutFaults(QWidget* window) {
-    std::vector<std::string> faults = FindPartsOutside(window);
+// Drop-down lists too narrow for their entries and controls on top of each other, in the window and
+// in the pages its sheets show.
+void CollectControlFaults(QWidget* window, const std::string& where, std::vector<std::string>& faults) {
     std::vector<QWidget*> controls;
     for (QWidget* w : ShownChildren(window))
         if (w->property("ctrlId").isValid())
             controls.push_back(w);
     for (QWidget* w : controls)
         if (ComboTooNarrow(w))
-            faults.push_back(Describe(w) + " is too narrow for its entries");
-    for (const QString& text : ui::testing::clippedTexts(window))
-        faults.push_back("clipped " + text.toStdString());
+            faults.push_back(where + Describe(w) + " is too narrow for its entries");
     for (size_t i = 0; i < controls.size(); ++i) {
         for (size_t j = i + 1; j < controls.size(); ++j) {
             QWidget* a = controls[i];
@@ -136,9 +133,21 @@ std::vector<std::string> FindLayoutFaults(QWidget* window) {
             if (qobject_cast<QGroupBox*>(a) || qobject_cast<QGroupBox*>(b))
                 continue;
             if (a->geometry().intersects(b->geometry()))
-                faults.push_back(Describe(a) + " overlaps " + Describe(b));
+                faults.push_back(where + Describe(a) + " overlaps " + Describe(b));
         }
     }
+    for (ui::SheetWidget* sheet : ShownSheets(window))
+        if (QWidget* page = ShownPage(sheet))
+            CollectControlFaults(page, where + "page \"" + page->windowTitle().toStdString() + "\": ", faults);
+}
+
+} // namespace
+
+std::vector<std::string> FindLayoutFaults(QWidget* window) {
+    std::vector<std::string> faults = FindPartsOutside(window);
+    CollectControlFaults(window, "", faults);
+    for (const QString& text : ui::testing::clippedTexts(window))
+        faults.push_back("clipped " + text.toStdString());
     return faults;
 }
 

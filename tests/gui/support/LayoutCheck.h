@@ -11,7 +11,8 @@ class Window;
 }
 
 // Faults a person would see in a window built from a template: a control that leaves the window,
-// two controls on top of each other, a text or list entry that does not fit its control.
+// two controls on top of each other, a text or list entry that does not fit its control; in the
+// window and in the pages its sheets show, down to the innermost sheet.
 std::vector<std::string> FindLayoutFaults(QWidget* window);
 
 // Controls that do not lie wholly inside their window, and sheets whose tab strip or frame does not;
