@@ -7,7 +7,14 @@
 #include "res/ConnectDialogIds.h"
 #include "tests/sim/LoopbackBox.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -165,6 +172,110 @@ TEST_F(ConnectDialog, AnOpenFailureShowsItsTextAndClosesTheLink) {
     ASSERT_EQ(boxes.requests().size(), 1u);
     EXPECT_FALSE(boxes.requests()[0].text.isEmpty());
     EXPECT_EQ(g_communicator.m_bOpen, 1);
+}
+
+// Port names as long as real ones that differ only in their middle, as JACK and ALSA name them.
+struct LongNames {
+    const char* kind;
+    std::vector<std::string> in, out;
+};
+
+const LongNames kLongNames[] = {
+    {"JACK",
+     {"MIDI-Interface-Number-1-of-this-computer-out:out [JACK]",
+      "MIDI-Interface-Number-2-of-this-computer-out:out [JACK]"},
+     {"MIDI-Interface-Number-1-of-this-computer:in [JACK]",
+      "MIDI-Interface-Number-2-of-this-computer:in [JACK]"}},
+    {"ALSA",
+     {"USB MIDI Interface Model UM-ONE:USB MIDI Interface Model UM-ONE MIDI 1 24:0 [ALSA]",
+      "USB MIDI Interface Model UM-TWO:USB MIDI Interface Model UM-TWO MIDI 1 28:0 [ALSA]"},
+     {"USB MIDI Interface Model UM-ONE:USB MIDI Interface Model UM-ONE MIDI 1 24:0 [ALSA]",
+      "USB MIDI Interface Model UM-TWO:USB MIDI Interface Model UM-TWO MIDI 1 28:0 [ALSA]"}},
+};
+
+QString toolTipOf(QWidget* control) {
+    const QPoint centre = control->rect().center();
+    QHelpEvent help(QEvent::ToolTip, centre, control->mapToGlobal(centre));
+    QApplication::sendEvent(control, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The entries of an opened drop-down list whose text does not fit the row the list shows it in.
+std::vector<std::string> cutEntries(QComboBox* combo) {
+    QAbstractItemView* list = combo->view();
+    const QFontMetrics metrics(list->font());
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    std::vector<std::string> cut;
+    for (int row = 0; row < combo->count(); ++row) {
+        const QModelIndex index = combo->model()->index(row, 0);
+        const int room = std::min(list->visualRect(index).width(), list->viewport()->width());
+        if (metrics.horizontalAdvance(combo->itemText(row)) + margins > room)
+            cut.push_back(combo->itemText(row).toStdString() + " in " + std::to_string(room) + " pixels");
+    }
+    return cut;
+}
+
+TEST_F(ConnectDialog, LongPortNamesReadInFullInTheOpenedListAndInTheTooltip) {
+    CDlgConnect::s_devicePollMilliseconds = 5;
+    for (const LongNames& names : kLongNames) {
+        SCOPED_TRACE(names.kind);
+        auto ports = std::make_shared<NamedPortsBackend>(names.in, names.out);
+        platform::midi::ScopedMidiBackend use(ports);
+        CDlgConnect dialog;
+        ASSERT_TRUE(dialog.Create());
+        dialog.ShowWindow(true);
+        for (int id : {res::connect::IDC_MIDI_IN, res::connect::IDC_MIDI_OUT}) {
+            auto* combo = qobject_cast<QComboBox*>(dialog.GetDlgItem(id));
+            ASSERT_TRUE(combo);
+            const std::vector<std::string>& listed = id == res::connect::IDC_MIDI_IN ? names.in : names.out;
+            EXPECT_EQ(toolTipOf(combo), QString::fromStdString(listed.back()));
+
+            QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, combo->rect().center());
+            QAbstractItemView* list = combo->view();
+            ASSERT_TRUE(list->isVisible()) << "the click opened the list";
+            const QRect screen = combo->screen()->availableGeometry();
+            const QRect opened = list->window()->frameGeometry();
+            EXPECT_TRUE(screen.contains(opened));
+            if (opened.width() < screen.width()) {
+                EXPECT_EQ(cutEntries(combo), std::vector<std::string>{});
+            }
+            ui::testing::saveShotIfAsked(list->window(),
+                                         QString("connect-list-%1-%2").arg(names.kind).arg(id));
+
+            QTest::keyClick(list, Qt::Key_Home);
+            QTest::keyClick(list, Qt::Key_Return);
+            EXPECT_FALSE(list->isVisible());
+            EXPECT_EQ(combo->currentIndex(), 0);
+            EXPECT_EQ(toolTipOf(combo), QString::fromStdString(listed.front())) << "after a choice";
+        }
+        std::vector<std::string> in = names.in, out = names.out;
+        in.push_back(in.front() + " (2)");
+        out.push_back(out.front() + " (2)");
+        ports->SetNames(in, out);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.m_cbIn.GetCount() == 3; }, 2000));
+        EXPECT_EQ(toolTipOf(dialog.GetDlgItem(res::connect::IDC_MIDI_IN)), QString::fromStdString(in.back()))
+            << "after the list changed";
+        EXPECT_EQ(toolTipOf(dialog.GetDlgItem(res::connect::IDC_MIDI_OUT)),
+                  QString::fromStdString(out.back()));
+    }
+    QToolTip::hideText();
+}
+
+TEST_F(ConnectDialog, AnOpenedListWiderThanTheScreenStaysOnTheScreen) {
+    const std::string huge(400, 'M');
+    auto ports =
+        std::make_shared<NamedPortsBackend>(std::vector<std::string>{huge}, std::vector<std::string>{huge});
+    platform::midi::ScopedMidiBackend use(ports);
+    CDlgConnect dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.ShowWindow(true);
+    auto* combo = qobject_cast<QComboBox*>(dialog.GetDlgItem(res::connect::IDC_MIDI_OUT));
+    QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, combo->rect().center());
+    ASSERT_TRUE(combo->view()->isVisible());
+    const QRect screen = combo->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(combo->view()->window()->frameGeometry()));
+    EXPECT_GT(combo->view()->window()->width(), combo->width());
+    combo->hidePopup();
 }
 
 } // namespace

@@ -14,8 +14,9 @@ TEST(DialogUnits, BaseUnitsAreTheFontsAverageWidthAndLineSpacingRoundedUp) {
         font.setPixelSize(pixels);
         const ui::DialogUnits units(font);
         const QFontMetricsF metrics(font);
-        const qreal average =
-            metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+        const qreal average = metrics.horizontalAdvance(
+                                  QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                              52;
         const qreal line = std::max(metrics.height(), metrics.lineSpacing());
         EXPECT_GE(units.baseX(), average - 0.01) << pixels;
         EXPECT_LT(units.baseX(), average + 1) << pixels;

@@ -138,7 +138,8 @@ void CollectControlFaults(QWidget* window, const std::string& where, std::vector
     }
     for (ui::SheetWidget* sheet : ShownSheets(window))
         if (QWidget* page = ShownPage(sheet))
-            CollectControlFaults(page, where + "page \"" + page->windowTitle().toStdString() + "\": ", faults);
+            CollectControlFaults(page,
+                                 where + "page \"" + page->windowTitle().toStdString() + "\": ", faults);
 }
 
 } // namespace
