@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <cmath>
+
 namespace ui {
 
 void Control::ShowWindow(bool show) {
@@ -219,6 +221,30 @@ int ProgressCtrl::StepIt() {
     return previous;
 }
 
+namespace {
+
+// Relative luminance of a colour on the sRGB scale, 0 for black to 1 for white.
+double luminance(const QColor& color) {
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+// Black or white, whichever stands out more from the face: a face colour that is set keeps the
+// theme's text colour no longer, since a dark theme's light text vanishes on a white face.
+QColor textColorOn(const QColor& face) {
+    const double shade = luminance(face) + 0.05;
+    return shade / 0.05 >= 1.05 / shade ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QColor mixed(const QColor& a, const QColor& b) {
+    return QColor::fromRgbF((a.redF() + b.redF()) / 2, (a.greenF() + b.greenF()) / 2,
+                            (a.blueF() + b.blueF()) / 2);
+}
+
+} // namespace
+
 void Button::SetFaceColor(const QColor& color) {
     auto* button = qobject_cast<QPushButton*>(widget());
     if (!button)
@@ -227,6 +253,10 @@ void Button::SetFaceColor(const QColor& color) {
     if (color.isValid()) {
         QPalette palette = button->palette();
         palette.setColor(QPalette::Button, color);
+        const QColor text = textColorOn(color);
+        palette.setColor(QPalette::Active, QPalette::ButtonText, text);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, text);
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, mixed(text, color));
         button->setPalette(palette);
     } else {
         button->setPalette(QPalette()); // back to the inherited theme colours

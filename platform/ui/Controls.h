@@ -76,7 +76,8 @@ private:
     int m_step = 10;
 };
 
-// A push button whose face colour can be set; an invalid colour gives the theme's own face.
+// A push button whose face colour can be set; an invalid colour gives the theme's own face. A face
+// colour that is set brings its own text colour, black or white, whichever reads better on it.
 class Button : public Control {
 public:
     void SetFaceColor(const QColor& color);
