@@ -166,7 +166,7 @@ bool PropertySheet::Create(QWidget* parent) {
             pageSize.expandedTo(units.toPixels(QSize(entry.page->Template().cx, entry.page->Template().cy)));
     m_widget = new SheetWidget(*this, pageSize, parent);
     if (!m_images.empty())
-        m_widget->tabBar()->setIconSize(m_images.front().size());
+        m_widget->setTabIconSize(m_images.front().size());
     SyncTabs();
     m_widget->show();
     if (!m_pages.empty()) {
@@ -215,7 +215,7 @@ void PropertySheet::SetTabImageList(const QPixmap& strip, int imageWidth, const 
         m_images.push_back(masked.copy(x, 0, imageWidth, strip.height()));
     if (HasWindow()) {
         if (!m_images.empty())
-            m_widget->tabBar()->setIconSize(m_images.front().size());
+            m_widget->setTabIconSize(m_images.front().size());
         SyncTabs();
     }
 }
@@ -263,6 +263,7 @@ void PropertySheet::SyncTabs() {
     }
     if (GetActiveIndex() >= 0)
         tabs->setCurrentIndex(GetActiveIndex());
+    m_widget->fitTabStrip();
 }
 
 } // namespace ui

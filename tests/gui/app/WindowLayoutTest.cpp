@@ -8,11 +8,16 @@
 #include "link/CProgressDlg.h"
 #include "platform/midi/MidiService.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/SheetWidget.h"
 #include "res/CtrlPageIds.h"
 #include "res/MainDialogIds.h"
 #include "tests/gui/support/LayoutCheck.h"
+#include "tests/gui/support/PixelMeasure.h"
 
 #include <QFontInfo>
+#include <QFrame>
+#include <QImage>
+#include <QTabBar>
 
 #include <memory>
 #include <set>
@@ -126,6 +131,67 @@ TEST_F(WindowLayout, TheWindowsAreDrawnInTheDialogFont) {
         if (w->property("ctrlId").isValid() && w->isVisibleTo(dialog.widget())) {
             EXPECT_EQ(QFontInfo(w->font()).family(), expected) << w->metaObject()->className();
         }
+    }
+}
+
+// The sheets a view shows, outermost first.
+std::vector<ui::SheetWidget*> ShownSheets(QWidget* window) {
+    std::vector<ui::SheetWidget*> shown;
+    for (ui::SheetWidget* sheet : window->findChildren<ui::SheetWidget*>())
+        if (sheet->isVisibleTo(window))
+            shown.push_back(sheet);
+    return shown;
+}
+
+// Run at several screen scales as well (see CMakeLists.txt).
+TEST_F(WindowLayout, EveryTabLiesWhollyInsideItsTabStrip) {
+    for (const View& view : kViews) {
+        Show(view);
+        for (ui::SheetWidget* sheet : ShownSheets(dialog.widget())) {
+            QTabBar* tabs = sheet->tabBar();
+            for (int i = 0; i < tabs->count(); ++i)
+                EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i)))
+                    << view.name << ": tab \"" << tabs->tabText(i).toStdString() << "\" of "
+                    << tabs->tabRect(i).height() << " pixels in a strip of " << tabs->height();
+        }
+    }
+}
+
+// Run at several screen scales as well: at a fractional one the style's lines fall between device
+// pixels (see CMakeLists.txt).
+TEST_F(WindowLayout, TheFrameAroundASheetsPagesShowsOnEverySide) {
+    for (const View& view : kViews) {
+        Show(view);
+        const QImage picture = dialog.widget()->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        for (ui::SheetWidget* sheet : ShownSheets(dialog.widget())) {
+            QFrame* area = sheet->pageArea();
+            const QRect place(area->mapTo(dialog.widget(), QPoint(0, 0)), area->size());
+            const int left = qRound(place.left() * ratio);
+            const int top = qRound(place.top() * ratio);
+            const int right = qRound((place.right() + 1) * ratio) - 1;
+            const int bottom = qRound((place.bottom() + 1) * ratio) - 1;
+            const int corner = qRound(4 * ratio);
+            const QColor background = area->palette().color(QPalette::Window);
+            // A line on the frame's outermost pixels; on the right and at the bottom a style's line
+            // may end one pixel inside (x + width - 1 at a whole scale).
+            const struct {
+                const char* name;
+                QPoint from, to, inward;
+                int depth;
+            } sides[] = {
+                {"top", {left + corner, top}, {right - corner, top}, {0, 1}, 0},
+                {"left", {left, top + corner}, {left, bottom - corner}, {1, 0}, 0},
+                {"bottom", {left + corner, bottom}, {right - corner, bottom}, {0, -1}, 1},
+                {"right", {right, top + corner}, {right, bottom - corner}, {-1, 0}, 1},
+            };
+            for (const auto& side : sides)
+                EXPECT_GE(LineCoverage(picture, side.from, side.to, side.inward, side.depth, background),
+                          0.95)
+                    << view.name << ": the " << side.name << " line of the sheet with tab \""
+                    << sheet->tabBar()->tabText(0).toStdString() << "\"";
+        }
+        ui::testing::saveShotIfAsked(dialog.widget(), QString("sheets-%1-x%2").arg(view.name).arg(ratio));
     }
 }
 

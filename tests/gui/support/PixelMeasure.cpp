@@ -56,7 +56,8 @@ double PictureContrast(const QImage& image, const QColor& background) {
     return covered[covered.size() / 2];
 }
 
-double LineCoverage(const QImage& image, QPoint from, QPoint to, int across, const QColor& background) {
+double LineCoverage(const QImage& image, QPoint from, QPoint to, QPoint inward, int depth,
+                    const QColor& background) {
     const bool horizontal = from.y() == to.y();
     const int length = horizontal ? to.x() - from.x() : to.y() - from.y();
     if (length <= 0)
@@ -64,8 +65,8 @@ double LineCoverage(const QImage& image, QPoint from, QPoint to, int across, con
     int drawn = 0;
     for (int step = 0; step < length; ++step) {
         const QPoint at = horizontal ? QPoint(from.x() + step, from.y()) : QPoint(from.x(), from.y() + step);
-        for (int k = 0; k < across; ++k) {
-            const QPoint p = horizontal ? QPoint(at.x(), at.y() + k) : QPoint(at.x() + k, at.y());
+        for (int k = 0; k <= depth; ++k) {
+            const QPoint p = at + k * inward;
             if (image.rect().contains(p) && ContrastRatio(image.pixelColor(p), background) >= 1.1) {
                 ++drawn;
                 break;

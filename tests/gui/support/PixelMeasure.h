@@ -19,10 +19,12 @@ double TextContrast(const QImage& image, const QRect& area);
 // picture covers (those that differ from the background), 1 when it covers none.
 double PictureContrast(const QImage& image, const QColor& background);
 
-// Pixels of the image that have the colour of the line around them: the share of the points along a
-// straight line from `from` to `to` (device pixels) where one of the `across` pixels at right angles,
-// starting at the point, differs from `background` by a contrast of at least 1.1.
-double LineCoverage(const QImage& image, QPoint from, QPoint to, int across, const QColor& background);
+// A straight line of device pixels from `from` to `to` (both on one row or one column, `to` not
+// included): the share of its points where the point, or one of the `depth` pixels next to it in
+// the direction `inward`, differs from `background` by a contrast of at least 1.1, so that a person
+// sees a line there.
+double LineCoverage(const QImage& image, QPoint from, QPoint to, QPoint inward, int depth,
+                    const QColor& background);
 
 // Palettes as a desktop theme sets them on the application: Qt's light standard palette and a dark
 // one as dark themes (qt6ct's "darker", KDE's Breeze Dark) have it.
