@@ -186,8 +186,10 @@ void drawUnplugged(QPainter& p, QPointF c) {
 
 } // namespace
 
-QPixmap DisconnectedPicture(QSize size) {
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+QPixmap DisconnectedPicture(const ui::PictureRequest& request) {
+    const QSize size = request.size.expandedTo(QSize(1, 1));
+    QImage image((QSizeF(size) * request.devicePixelRatio).toSize().expandedTo(QSize(1, 1)),
+                 QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -208,7 +210,9 @@ QPixmap DisconnectedPicture(QSize size) {
     drawArrowUp(p, QPointF(200, 232), QPointF(200, 176));
     drawUnplugged(p, QPointF(160, 205));
     p.end();
-    return QPixmap::fromImage(image);
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(request.devicePixelRatio);
+    return pixmap;
 }
 
 } // namespace res

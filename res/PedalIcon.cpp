@@ -1,3 +1,4 @@
+#include "res/PictureTones.h"
 #include "res/Pictures.h"
 
 #include <QLinearGradient>
@@ -6,13 +7,14 @@
 
 namespace res {
 
-QPixmap PedalIcon(QSize size) {
-    const int side = std::max(1, std::min(size.width(), size.height()));
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+QPixmap PedalIcon(const ui::PictureRequest& request) {
+    const int side = std::max(1, std::min(request.size.width(), request.size.height()));
+    const int pixels = std::max(1, qRound(side * request.devicePixelRatio));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(side / 32.0, side / 32.0);
+    p.scale(pixels / 32.0, pixels / 32.0);
 
     // Base, seen from the side.
     p.setPen(QPen(QColor(0x20, 0x20, 0x24), 1));
@@ -48,7 +50,10 @@ QPixmap PedalIcon(QSize size) {
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(26, 23, 6, 8), 90 * 16, -90 * 16);
     p.end();
-    return QPixmap::fromImage(image);
+    FitToBackground(image, request.background);
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(request.devicePixelRatio);
+    return pixmap;
 }
 
 } // namespace res

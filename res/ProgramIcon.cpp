@@ -46,9 +46,12 @@ QImage ProgramIconImage(int side) {
     return image;
 }
 
-QPixmap ProgramIcon(QSize size) {
-    const int side = std::max(1, std::min(size.width(), size.height()));
-    return QPixmap::fromImage(ProgramIconImage(side));
+QPixmap ProgramIcon(const ui::PictureRequest& request) {
+    const int side = std::max(1, std::min(request.size.width(), request.size.height()));
+    QPixmap pixmap =
+        QPixmap::fromImage(ProgramIconImage(std::max(1, qRound(side * request.devicePixelRatio))));
+    pixmap.setDevicePixelRatio(request.devicePixelRatio);
+    return pixmap;
 }
 
 QIcon ProgramIconSet() {

@@ -1,3 +1,4 @@
+#include "res/PictureTones.h"
 #include "res/Pictures.h"
 
 #include <QPainter>
@@ -149,16 +150,19 @@ void drawTranslations(QPainter& p) {
 } // namespace
 
 // Drawn smooth on a clear image, then put on the magenta key: nearly clear pixels become the
-// key, the others are blended over a light tab colour so that no edge turns pink.
-QImage TabIconsImage() {
-    QImage art(kTabImageWidth * kTabImageCount, kHeight, QImage::Format_ARGB32);
+// key, the others are blended over the tabs' colour so that no edge turns pink.
+QImage TabIconsImage(qreal devicePixelRatio, const QColor& background) {
+    const qreal scale = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    const int imageWidth = qRound(kTabImageWidth * scale);
+    QImage art(imageWidth * kTabImageCount, qRound(kHeight * scale), QImage::Format_ARGB32);
     art.fill(Qt::transparent);
     QPainter p(&art);
     p.setRenderHint(QPainter::Antialiasing);
     for (int image = 0; image < kTabImageCount; ++image) {
         p.save();
-        p.translate(image * kTabImageWidth, 0);
-        p.setClipRect(0, 0, kTabImageWidth, kHeight);
+        p.translate(image * imageWidth, 0);
+        p.setClipRect(0, 0, imageWidth, art.height());
+        p.scale(scale, scale);
         switch (image) {
         case 0:
             drawSwitchToPlug(p, 'B', true);
@@ -176,8 +180,8 @@ QImage TabIconsImage() {
         p.restore();
     }
     p.end();
+    FitToBackground(art, background);
 
-    const QColor tab(0xee, 0xee, 0xee);
     QImage strip(art.size(), QImage::Format_RGB32);
     for (int y = 0; y < art.height(); ++y) {
         for (int x = 0; x < art.width(); ++x) {
@@ -188,16 +192,19 @@ QImage TabIconsImage() {
             }
             const double a = c.alphaF();
             strip.setPixelColor(x, y,
-                                QColor::fromRgbF(c.redF() * a + tab.redF() * (1 - a),
-                                                 c.greenF() * a + tab.greenF() * (1 - a),
-                                                 c.blueF() * a + tab.blueF() * (1 - a)));
+                                QColor::fromRgbF(c.redF() * a + background.redF() * (1 - a),
+                                                 c.greenF() * a + background.greenF() * (1 - a),
+                                                 c.blueF() * a + background.blueF() * (1 - a)));
         }
     }
+    strip.setDevicePixelRatio(scale);
     return strip;
 }
 
-QPixmap TabIcons() {
-    return QPixmap::fromImage(TabIconsImage());
+ui::ImageStripSource TabIcons() {
+    return [](qreal devicePixelRatio, const QColor& background) {
+        return QPixmap::fromImage(TabIconsImage(devicePixelRatio, background));
+    };
 }
 
 } // namespace res

@@ -1,6 +1,7 @@
 #include "platform/ui/ControlFactory.h"
 
 #include "platform/ui/DropDownList.h"
+#include "platform/ui/PictureControl.h"
 #include "platform/ui/StaticText.h"
 #include "platform/ui/TabStopDelegate.h"
 
@@ -45,22 +46,11 @@ QWidget* createLabel(const ControlTemplate& control, QWidget* parent) {
     return label;
 }
 
-QWidget* createPicture(const ControlTemplate& control, const QRect& place, QWidget* parent, bool icon) {
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignCenter);
+QWidget* createPicture(const ControlTemplate& control, QWidget* parent, bool icon) {
+    auto* picture = new PictureControl(control.picture, icon, parent);
     if (control.style & Style::Sunken)
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    if (control.picture) {
-        QSize size = place.size();
-        if (icon) {
-            const int side = std::min({32, size.width(), size.height()});
-            size = QSize(side, side);
-        } else if (control.style & Style::Sunken) {
-            size -= QSize(2 * label->frameWidth(), 2 * label->frameWidth());
-        }
-        label->setPixmap(control.picture(size));
-    }
-    return label;
+        picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return picture;
 }
 
 QWidget* createCombo(const QRect& place, QWidget* parent) {
@@ -152,9 +142,9 @@ QWidget* createWidget(const ControlTemplate& control, const QRect& place, QWidge
         return frame;
     }
     case ControlKind::Picture:
-        return createPicture(control, place, parent, false);
+        return createPicture(control, parent, false);
     case ControlKind::Icon:
-        return createPicture(control, place, parent, true);
+        return createPicture(control, parent, true);
     case ControlKind::ComboList:
         return createCombo(place, parent);
     case ControlKind::ListBox:

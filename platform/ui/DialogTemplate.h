@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -48,8 +49,16 @@ constexpr unsigned CenterText = 1u << 11;
 constexpr unsigned RightText = 1u << 12;
 } // namespace Style
 
-// Draws a picture at the given pixel size.
-using PictureSource = QPixmap (*)(QSize size);
+// What a picture is drawn for: its size in pixels of the layout, the device pixel ratio of the screen
+// it shows on (the picture is drawn at size times ratio device pixels, so it is as sharp as the text
+// beside it) and the colour it lies on.
+struct PictureRequest {
+    QSize size;
+    qreal devicePixelRatio = 1;
+    QColor background;
+};
+
+using PictureSource = QPixmap (*)(const PictureRequest& request);
 
 struct ControlTemplate {
     int id = IDC_STATIC;

@@ -5,7 +5,6 @@
 #include "platform/ui/SheetWidget.h"
 #include "platform/ui/Window.h"
 
-#include <QBitmap>
 #include <QFrame>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -165,8 +164,8 @@ bool PropertySheet::Create(QWidget* parent) {
         pageSize =
             pageSize.expandedTo(units.toPixels(QSize(entry.page->Template().cx, entry.page->Template().cy)));
     m_widget = new SheetWidget(*this, pageSize, parent);
-    if (!m_images.empty())
-        m_widget->setTabIconSize(m_images.front().size());
+    if (HasTabImageList())
+        m_widget->setTabIconSize(m_images->imageSize());
     SyncTabs();
     m_widget->show();
     if (!m_pages.empty()) {
@@ -205,19 +204,17 @@ bool PropertySheet::IsWindowVisible() const {
     return m_widget && m_widget->isVisible();
 }
 
-void PropertySheet::SetTabImageList(const QPixmap& strip, int imageWidth, const QColor& transparent) {
-    m_images.clear();
-    if (imageWidth <= 0)
-        return;
-    QPixmap masked = strip;
-    masked.setMask(strip.createMaskFromColor(transparent, Qt::MaskInColor));
-    for (int x = 0; x + imageWidth <= strip.width(); x += imageWidth)
-        m_images.push_back(masked.copy(x, 0, imageWidth, strip.height()));
+void PropertySheet::SetTabImageList(ImageStripSource strip, int imageWidth, const QColor& transparent) {
+    m_images = std::make_shared<TabImageStrip>(std::move(strip), imageWidth, transparent);
     if (HasWindow()) {
-        if (!m_images.empty())
-            m_widget->setTabIconSize(m_images.front().size());
+        if (HasTabImageList())
+            m_widget->setTabIconSize(m_images->imageSize());
         SyncTabs();
     }
+}
+
+bool PropertySheet::HasTabImageList() const {
+    return m_images && m_images->count() > 0;
 }
 
 void PropertySheet::SetTabText(int index, const QString& text) {
@@ -258,8 +255,8 @@ void PropertySheet::SyncTabs() {
     for (int i = 0; i < GetPageCount(); ++i) {
         tabs->setTabText(i, TabLabel(m_pages[i]));
         const int image = m_pages[i].image;
-        tabs->setTabIcon(i, image >= 0 && image < static_cast<int>(m_images.size()) ? QIcon(m_images[image])
-                                                                                    : QIcon());
+        const bool listed = m_images && image >= 0 && image < m_images->count();
+        tabs->setTabIcon(i, listed ? QIcon(new TabImageEngine(m_images, image)) : QIcon());
     }
     if (GetActiveIndex() >= 0)
         tabs->setCurrentIndex(GetActiveIndex());

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/ui/TabImageEngine.h"
+
 #include <QColor>
-#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -54,10 +56,10 @@ public:
     void ShowWindow(bool show);
     bool IsWindowVisible() const;
 
-    // Tab images: a strip of images of the given width; pixels of the transparent colour are
-    // not drawn.
-    void SetTabImageList(const QPixmap& strip, int imageWidth, const QColor& transparent);
-    bool HasTabImageList() const { return !m_images.empty(); }
+    // Tab images: a strip of images of the given width, drawn for the screen's device pixel ratio
+    // and the colour of the tabs; pixels of the transparent colour are not drawn.
+    void SetTabImageList(ImageStripSource strip, int imageWidth, const QColor& transparent);
+    bool HasTabImageList() const;
     void SetTabText(int index, const QString& text);
     QString GetTabText(int index) const;
     void SetTabImage(int index, int image); // -1: none
@@ -80,7 +82,7 @@ private:
 
     std::vector<Entry> m_pages;
     int m_active = 0;
-    std::vector<QPixmap> m_images;
+    std::shared_ptr<TabImageStrip> m_images;
     QPointer<SheetWidget> m_widget;
 };
 

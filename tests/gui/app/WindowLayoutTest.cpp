@@ -195,6 +195,58 @@ TEST_F(WindowLayout, TheFrameAroundASheetsPagesShowsOnEverySide) {
     }
 }
 
+// The pictures a window shows, from its picture and icon controls and its tabs, each as the screen
+// asks for it, and the device pixel ratio of the screen under them.
+struct ShownPicture {
+    std::string name;
+    QPixmap pixmap;
+    qreal screenRatio;
+    QSize layoutSize; // the place it is shown in, in pixels of the layout
+};
+
+void CollectPictures(QWidget* window, std::vector<ShownPicture>& shown) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        // Picture and icon controls show theirs as a label does, in the property "pixmap".
+        const QPixmap pixmap = w->property("pixmap").value<QPixmap>();
+        if (!pixmap.isNull() && w->property("ctrlId").isValid())
+            shown.push_back({std::string(w->metaObject()->className()) + " " +
+                                 std::to_string(w->property("ctrlId").toInt()),
+                             pixmap, w->devicePixelRatioF(), w->contentsRect().size()});
+        if (auto* tabs = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (!tabs->tabIcon(i).isNull())
+                    shown.push_back({"the image of tab \"" + tabs->tabText(i).toStdString() + "\"",
+                                     tabs->tabIcon(i).pixmap(tabs->iconSize(), tabs->devicePixelRatioF()),
+                                     tabs->devicePixelRatioF(), tabs->iconSize()});
+    }
+}
+
+// Run at several screen scales as well (see CMakeLists.txt): a picture drawn at 1 and scaled up
+// looks soft beside the sharp text.
+TEST_F(WindowLayout, PicturesAreDrawnAtTheScreensPixels) {
+    std::vector<ShownPicture> shown;
+    CollectPictures(dialog.widget(), shown); // the disconnected picture
+    Show(kViews[0]);                         // the pedal icon and the tab images
+    CollectPictures(dialog.widget(), shown);
+    CAboutDlg about;
+    ui::testing::ModalScript script{[&shown](ui::Dialog& d) {
+        CollectPictures(d.widget(), shown);
+        d.EndDialog(ui::IDOK);
+    }};
+    about.DoModal();
+    ASSERT_GE(shown.size(), 3u + 5u) << "three picture controls, tab images";
+    for (const ShownPicture& picture : shown) {
+        EXPECT_EQ(picture.pixmap.devicePixelRatio(), picture.screenRatio) << picture.name;
+        const QSize device = (QSizeF(picture.layoutSize) * picture.screenRatio).toSize();
+        EXPECT_TRUE(device.expandedTo(picture.pixmap.size()) == device)
+            << picture.name << ": larger than its place";
+        EXPECT_GE(picture.pixmap.width(), device.width() * 3 / 4)
+            << picture.name << ": drawn at the screen's pixels";
+    }
+}
+
 TEST_F(WindowLayout, DropDownListsOpenNoTallerThanTheirTemplatesAllow) {
     std::set<int> longLists;
     for (const View& view : kViews) {

@@ -174,9 +174,14 @@ TEST_F(SheetFixture, ThePagesGoWithTheHostWindowAndComeBackWithIt) {
 }
 
 TEST_F(SheetFixture, TabTextsAndImages) {
-    QPixmap strip(64, 16);
-    strip.fill(QColor(255, 0, 255));
-    sheet.SetTabImageList(strip, 32, QColor(255, 0, 255));
+    sheet.SetTabImageList(
+        [](qreal ratio, const QColor&) {
+            QPixmap strip((QSizeF(64, 16) * ratio).toSize());
+            strip.fill(QColor(255, 0, 255));
+            strip.setDevicePixelRatio(ratio);
+            return strip;
+        },
+        32, QColor(255, 0, 255));
     sheet.Create(host);
     sheet.SetTabText(0, "First");
     sheet.SetTabImage(0, 1);

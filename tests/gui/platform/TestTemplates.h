@@ -6,9 +6,10 @@
 
 namespace test_templates {
 
-inline QPixmap redSquare(QSize size) {
-    QPixmap pixmap(size);
+inline QPixmap redSquare(const ui::PictureRequest& request) {
+    QPixmap pixmap((QSizeF(request.size) * request.devicePixelRatio).toSize());
     pixmap.fill(Qt::red);
+    pixmap.setDevicePixelRatio(request.devicePixelRatio);
     return pixmap;
 }
 

@@ -1,5 +1,6 @@
 #include "TestTemplates.h"
 
+#include "platform/ui/PictureControl.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/testing/UiTesting.h"
 
@@ -86,7 +87,7 @@ TEST(Window, BuildsEveryControlKindAtItsPlace) {
     EXPECT_LT(dialog.GetDlgItem(30)->height(), units.toPixelsY(100));
     EXPECT_EQ(dialog.GetDlgItem(54)->size(), QSize(std::min(units.toPixelsX(20), units.toPixelsY(20)),
                                                    std::min(units.toPixelsX(20), units.toPixelsY(20))));
-    EXPECT_FALSE(qobject_cast<QLabel*>(dialog.GetDlgItem(53))->pixmap().isNull());
+    EXPECT_FALSE(qobject_cast<ui::PictureControl*>(dialog.GetDlgItem(53))->shownPixmap().isNull());
     EXPECT_TRUE(dialog.GetDlgItem(52)->isHidden());
     EXPECT_FALSE(dialog.IsItemEnabled(70));
     EXPECT_EQ(dialog.GetItemText(50), "Line one\r\nLine two");
