@@ -233,6 +233,7 @@ TEST_F(WindowLayout, PicturesAreDrawnAtTheScreensPixels) {
     CAboutDlg about;
     ui::testing::ModalScript script{[&shown](ui::Dialog& d) {
         CollectPictures(d.widget(), shown);
+        ui::testing::saveShotIfAsked(d.widget(), "about");
         d.EndDialog(ui::IDOK);
     }};
     about.DoModal();

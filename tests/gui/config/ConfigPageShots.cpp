@@ -1,8 +1,12 @@
 #include "tests/gui/config/ConfigPageFixture.h"
 
+#include "app/CAboutDlg.h"
+#include "app/CDlgConnect.h"
 #include "app/CZERB20Dlg.h"
 #include "res/MainDialogIds.h"
+#include "tests/gui/support/PixelMeasure.h"
 
+#include <QApplication>
 #include <QDir>
 
 using namespace configtest;
@@ -66,6 +70,40 @@ TEST_F(ConfigPageShots, MirroredTipOffline) {
 TEST_F(ConfigPageShots, VersionOne) {
     ShowOnline(1, SampleImageV1(), 4);
     Shoot("config-v1");
+}
+
+// The main dialog off-line, the About box and the connect dialog under a dark desktop theme.
+TEST_F(ConfigPageShots, DarkTheme) {
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(DarkPalette());
+    QCoreApplication::processEvents();
+    ResetGlobals(2, 1, false);
+    {
+        CZERB20Dlg dialog;
+        ui::setMainWindow(&dialog);
+        ASSERT_TRUE(dialog.Create());
+        dialog.ShowWindow(true);
+        EXPECT_TRUE(ui::testing::saveScreenshot(dialog.widget(), m_shotDir + "/dark-main-not-connected.png"));
+        ui::testing::click(dialog, res::maindlg::IDC_OFFLINE);
+        EXPECT_TRUE(ui::testing::saveScreenshot(dialog.widget(), m_shotDir + "/dark-main-offline.png"));
+        ui::testing::ModalScript script{
+            [this](ui::Dialog& d) {
+                ui::testing::saveScreenshot(d.widget(), m_shotDir + "/dark-about.png");
+                d.EndDialog(ui::IDOK);
+            },
+            [this](ui::Dialog& d) {
+                ui::testing::saveScreenshot(d.widget(), m_shotDir + "/dark-connect.png");
+                d.EndDialog(ui::IDCANCEL);
+            }};
+        CAboutDlg about;
+        about.DoModal();
+        CDlgConnect connect;
+        connect.DoModal();
+        dialog.DestroyWindow();
+        ui::setMainWindow(nullptr);
+    }
+    theApp = CZERB20App();
+    QApplication::setPalette(saved);
 }
 
 } // namespace
