@@ -33,7 +33,7 @@ const ui::DialogTemplate& CtrlPageTemplate() {
         .id = IDD_CTRL_PAGE,
         .caption = "Ctrl",
         .cx = 450,
-        .cy = 214,
+        .cy = 218,
         .controls = {
             Item(IDC_PEDAL_GROUP, ControlKind::GroupBox, "Expression Pedal:", 0, 0, 335, 55),
             PedalPicture(),
@@ -42,7 +42,7 @@ const ui::DialogTemplate& CtrlPageTemplate() {
             Item(kNone, ControlKind::Static, "CC (Control) #:", 155, 13, 51, 8),
             Item(IDC_CC, ControlKind::ComboList, "", 215, 10, 50, 165),
             Item(kNone, ControlKind::Static, "(Shared with Footswitch channel)", 40, 25, 110, 8),
-            Item(IDC_SWITCH_GROUP, ControlKind::GroupBox, "Dual Footswitch:", 0, 60, 335, 148),
+            Item(IDC_SWITCH_GROUP, ControlKind::GroupBox, "Dual Footswitch:", 0, 60, 335, 152),
             Item(IDC_SHEET_PLACE, ControlKind::StaticFrame, "", 10, 76, 110, 80, ui::Style::Hidden),
             Item(IDC_CURVE, ControlKind::ComboList, "", 215, 25, 85, 30),
             Item(IDC_CURVE_LABEL, ControlKind::Static, "Curve:", 155, 28, 23, 8),

@@ -7,7 +7,10 @@
 namespace res {
 namespace {
 
-constexpr int kHeight = 20;
+// The art is drawn on a grid 32 wide and 20 high and fitted, centred, into images 16 high: a taller
+// tab strip would not fit the config page with the translations page below its controls.
+constexpr int kHeight = 16;
+constexpr double kArtHeight = 20;
 const QColor kTransparent(255, 0, 255);
 const QColor kInk(0x22, 0x26, 0x2e);
 const QColor kMetal(0xb8, 0xbe, 0xc8);
@@ -163,6 +166,9 @@ QImage TabIconsImage(qreal devicePixelRatio, const QColor& background) {
         p.translate(image * imageWidth, 0);
         p.setClipRect(0, 0, imageWidth, art.height());
         p.scale(scale, scale);
+        const double fit = kHeight / kArtHeight;
+        p.translate(kTabImageWidth * (1 - fit) / 2, 0);
+        p.scale(fit, fit);
         switch (image) {
         case 0:
             drawSwitchToPlug(p, 'B', true);

@@ -155,11 +155,9 @@ void AddRightColumn(std::vector<ControlTemplate>& c) {
     c.push_back(List(IDC_SEND_DELAY, 360, 196, 78));
 }
 
-// As high as its groups need and no higher: the config page's inner sheet, its tabs with their images
-// included, must fit inside the config page.
 ui::DialogTemplate Build() {
     ui::DialogTemplate t{
-        .id = IDD_TRANSLATIONS_PAGE, .caption = QStringLiteral("Translations"), .cx = 447, .cy = 215};
+        .id = IDD_TRANSLATIONS_PAGE, .caption = QStringLiteral("Translations"), .cx = 447, .cy = 218};
     AddChannelGroup(t.controls);
     AddNotes(t.controls);
     AddCcGroup(t.controls);
