@@ -1,6 +1,7 @@
 #include "platform/ui/DropDownList.h"
 
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QScreen>
 #include <QStyle>
@@ -72,6 +73,10 @@ bool DropDownList::event(QEvent* event) {
         return true;
     }
     return QComboBox::event(event);
+}
+
+void DropDownList::contextMenuEvent(QContextMenuEvent* event) {
+    event->ignore();
 }
 
 } // namespace ui

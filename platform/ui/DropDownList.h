@@ -18,6 +18,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // A list has no context menu of its own: the request goes on to the window's.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void fitPopupHeight();

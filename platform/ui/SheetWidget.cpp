@@ -1,6 +1,7 @@
 #include "platform/ui/SheetWidget.h"
 
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/PageSwitchKeys.h"
 #include "platform/ui/PropertySheet.h"
 
 #include <QImage>
@@ -63,6 +64,17 @@ SheetWidget::SheetWidget(PropertySheet& sheet, QSize pageSize, QWidget* parent)
     m_tabs->setIconSize(QSize(32, 16));
     layOut();
     connect(m_tabs, &QTabBar::currentChanged, this, [&sheet](int index) { sheet.OnTabSelected(index); });
+    PageSwitchKeys::Install();
+}
+
+void SheetWidget::ShowNeighbourPage(int step) {
+    const int count = m_tabs->count();
+    if (count < 2)
+        return;
+    // The focus moves first: hiding the page that holds it would send it to any next control,
+    // outside this sheet as well.
+    m_tabs->setFocus(Qt::ShortcutFocusReason);
+    m_tabs->setCurrentIndex(((m_tabs->currentIndex() + step) % count + count) % count);
 }
 
 void SheetWidget::setTabIconSize(QSize size) {

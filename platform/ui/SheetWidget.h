@@ -40,6 +40,10 @@ public:
     // Makes the tab strip as high as its tabs, once they are there.
     void fitTabStrip();
 
+    // Shows the page `step` places after (negative: before) the current one, round the ends, and
+    // gives the tabs the focus, which stays in this sheet.
+    void ShowNeighbourPage(int step);
+
     static constexpr int kMargin = 7;
 
 private:
