@@ -235,7 +235,10 @@ int CMIDICommunicator::ReadMemory(std::uint8_t* destination, std::uint16_t lengt
     return 1;
 }
 
-int CMIDICommunicator::WriteMemory(const std::uint8_t* source, std::uint16_t length) {
+int CMIDICommunicator::WriteMemory(const std::uint8_t* source, std::uint16_t length, int* blocksConfirmed) {
+    int confirmed = 0;
+    int& count = blocksConfirmed ? *blocksConfirmed : confirmed;
+    count = 0;
     TransferWindow window("Writing to ZERB-20 Memory...", length);
     std::array<std::uint8_t, MEMORY_BLOCK_SIZE> block{};
     std::size_t offset = 0;
@@ -245,6 +248,7 @@ int CMIDICommunicator::WriteMemory(const std::uint8_t* source, std::uint16_t len
         if (k == MEMORY_BLOCK_SIZE) {
             if (!WriteMemoryBlock(static_cast<std::uint8_t>(offset), block.data()))
                 return 0;
+            ++count;
             offset += MEMORY_BLOCK_SIZE;
             block.fill(0);
             k = 0;
@@ -254,6 +258,7 @@ int CMIDICommunicator::WriteMemory(const std::uint8_t* source, std::uint16_t len
     if (k > 0) {
         if (!WriteMemoryBlock(static_cast<std::uint8_t>(offset), block.data()))
             return 0;
+        ++count;
         window.dlg().StepIt();
     }
     return 1;

@@ -37,9 +37,11 @@ public:
     int WriteMemoryBlock(std::uint8_t offset, const std::uint8_t* block);
     int SendVerifyOK();
 
-    // A whole settings image in 32-byte blocks under the progress window.
+    // A whole settings image in 32-byte blocks under the progress window. The write counts the
+    // blocks the box has confirmed in *blocksConfirmed when given, so that a caller can tell how far
+    // a failed write got, also one that a device-layer exception ended.
     int ReadMemory(std::uint8_t* destination, std::uint16_t length);
-    int WriteMemory(const std::uint8_t* source, std::uint16_t length);
+    int WriteMemory(const std::uint8_t* source, std::uint16_t length, int* blocksConfirmed = nullptr);
 
     midi::CMIDIInDevice m_inDevice;
     midi::CMIDIOutDevice m_outDevice;

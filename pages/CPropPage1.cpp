@@ -5,6 +5,7 @@
 #include "link/CMIDICommunicator.h"
 #include "pages/PageLists.h"
 #include "pages/SettingsFilePath.h"
+#include "pages/SettingsWrite.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
@@ -257,16 +258,8 @@ void CPropPage1::OnWrite() {
     const bool offline = theApp.m_offline != 0;
     if (!offline)
         KillTimer(g_blinkTimerId);
-    int ok = 0;
-    try {
-        ok = g_communicator.WriteMemory(settings.GetImage(), static_cast<uint16_t>(settings.GetImageSize()));
-    } catch (...) {
-        if (!offline)
-            StartBlinkTimer();
-        throw;
-    }
     // A failed write takes no snapshot, so the indicator goes on blinking.
-    if (ok)
+    if (WriteSettingsToBox(settings))
         TakeSnapshot();
     if (!offline)
         StartBlinkTimer();
@@ -283,16 +276,10 @@ void CPropPage1::OnReset() {
         return;
     ui::WaitCursor wait;
     EEBASE& settings = GetCurrentSettings();
-    ImageBackup backup(settings);
     settings.SetDefaults();
-    int ok = 0;
-    try {
-        ok = g_communicator.WriteMemory(settings.GetImage(), static_cast<uint16_t>(settings.GetImageSize()));
-    } catch (...) {
-        backup.Restore();
-        throw;
-    }
-    if (ok)
+    // A failed Reset, a device error among the causes, leaves the defaults on the page unsaved: the
+    // Write button blinks over a box that may hold part of them.
+    if (WriteSettingsToBox(settings))
         TakeSnapshot();
     m_strFilePath.clear();
     SetMainCaption(m_strTitle);

@@ -14,17 +14,20 @@
 #include "link/SysExProtocol.h"
 #include "platform/midi/MidiErrors.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/testing/UiTesting.h"
 #include "res/ConfigPageIds.h"
 #include "res/ConnectDialogIds.h"
 #include "res/FirmwarePage.h"
 #include "res/MainDialogIds.h"
+#include "res/TranslationsPageTemplate.h"
 #include "settings/EEPROM_DATA_V2.h"
 #include "settings/ImageCompare.h"
 #include "settings/SettingsObjects.h"
 #include "tests/firmware/HexText.h"
 #include "tests/sim/ReplyTimingOverride.h"
 
+#include <QColor>
 #include <QCoreApplication>
 
 #include <chrono>
@@ -307,36 +310,124 @@ TEST_F(ProgramEndToEnd, FaultsDuringRead) {
     }
 }
 
-// A Write that fails tells nothing (the program has no text for it), takes no snapshot, so the
-// Write button goes on blinking, and leaves the link open.
-TEST_F(ProgramEndToEnd, WriteThatTheBoxRefusesKeepsTheEditsUnsaved) {
-    ASSERT_TRUE(StartBox({"--fault", Fault("wrong-echo", CMD_WRITE_MEMORY, 96)}));
-    ConnectThroughDialog();
-    ASSERT_TRUE(Connected());
-    ui::testing::chooseComboEntry(m_dialog->m_configPage, config::IDC_MODE, 1);
-    ClickConfig(config::IDC_WRITE);
-    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{});
-    EXPECT_EQ(IsEqualImageV2(g_settingsV2.GetImage(), g_deviceSettingsV2.GetImage()), 0);
-    EXPECT_EQ(g_communicator.m_bOpen, 1);
+// A Write or a Reset that fails at the fourth of eight blocks, in each way the box or the port can
+// fail. The user is told, with how many blocks the box confirmed; no snapshot is taken, so the Write
+// button goes on blinking; the link stays open. A later Read shows what the box really holds: the
+// blocks it took of the new image, the old settings in the rest.
+struct WriteFailureCase {
+    const char* name;
+    int button;
+    const char* fault; // on the fourth block's write
+    int blocksStored;  // of the new image, as the simulator keeps them; 0: the box is gone
+    const char* deviceText;
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-// The simulator's process ends at the fourth block of a Write, taking its ports with it. The
-// device layer's error reaches the user as its text; the link stays open until the user
-// disconnects, which ends cleanly.
-TEST_F(ProgramEndToEnd, PortsRemovedDuringSettingsWrite) {
-    ASSERT_TRUE(StartBox({"--fault", Fault("vanish", CMD_WRITE_MEMORY, 96)}));
+const QString kWriteFailed =
+    "Failed writing configuration data\r\nThe ZERB-20 confirmed 3 of 8 blocks; it may "
+    "hold a mix of old and new settings.";
+
+// A silent box stores nothing of the block it does not answer; a wrong echo comes from a box that
+// stored it.
+const WriteFailureCase kWriteFailureCases[] = {
+    {"WriteToASilentBox", config::IDC_WRITE, "no-reply,times=3", 3, nullptr},
+    {"WriteWithAWrongEcho", config::IDC_WRITE, "wrong-echo", 4, nullptr},
+    {"WriteWhenThePortsGo", config::IDC_WRITE, "vanish", 0,
+     "The MIDI port is no longer available. The device may have been unplugged."},
+    {"ResetToASilentBox", config::IDC_RESET, "no-reply,times=3", 3, nullptr},
+    {"ResetWithAWrongEcho", config::IDC_RESET, "wrong-echo", 4, nullptr},
+    {"ResetWhenThePortsGo", config::IDC_RESET, "vanish", 0,
+     "The MIDI port is no longer available. The device may have been unplugged."},
+};
+
+class FailedWriteEndToEnd : public ProgramEndToEnd, public ::testing::WithParamInterface<WriteFailureCase> {
+protected:
+    // The Write button's face at the next two ticks of the page's timer on which it is not the
+    // theme's own.
+    std::vector<QColor> WriteFacesOfTwoTicks() {
+        ui::Button write;
+        write.Attach(m_dialog->m_configPage.GetDlgItem(config::IDC_WRITE));
+        std::vector<QColor> faces;
+        const auto until = std::chrono::steady_clock::now() + e2e::Scaled(3s);
+        while (faces.size() < 2 && std::chrono::steady_clock::now() < until) {
+            QCoreApplication::processEvents();
+            const QColor face = write.GetFaceColor();
+            if (face.isValid() && (faces.empty() || face != faces.back()))
+                faces.push_back(face);
+            std::this_thread::sleep_for(5ms);
+        }
+        return faces;
+    }
+};
+
+// The box's settings before the failed write: a channel translation on the upper USB port's OUT
+// (the image's seventh block) besides the stored values.
+std::vector<std::uint8_t> OldImage() {
+    EEPROM_DATA_V2 settings;
+    std::vector<std::uint8_t> stored = StoredImage();
+    std::copy(stored.begin(), stored.end(), settings.GetImage());
+    settings.SetChXlat(5, 1, 1, 2, 3);
+    return ImageOf(settings);
+}
+
+TEST_P(FailedWriteEndToEnd, SaysSoAndTheWriteButtonBlinks) {
+    const WriteFailureCase& c = GetParam();
+    const std::vector<std::uint8_t> old = OldImage();
+    MemoryFile memory(old);
+    ASSERT_TRUE(StartBox({"--memory", memory.Path(), "--fault",
+                          std::string(c.fault) + ",cmd=" + std::to_string(CMD_WRITE_MEMORY) + ",param=96"}));
     ConnectThroughDialog();
     ASSERT_TRUE(Connected());
-    ui::testing::chooseComboEntry(m_dialog->m_configPage, config::IDC_MODE, 1);
-    ClickConfig(config::IDC_WRITE);
-    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{kVanished});
-    EXPECT_TRUE(m_sim.WaitForExit(2s));
-    EXPECT_EQ(IsEqualImageV2(g_settingsV2.GetImage(), g_deviceSettingsV2.GetImage()), 0) << "no snapshot";
+    CPropPage1& page = m_dialog->m_configPage;
+    ASSERT_EQ(ImageOf(g_settingsV2), old);
+    // Edits early and late in the image: the mode, and the translation's Keep.
+    ui::testing::chooseComboEntry(page, config::IDC_MODE, 0);
+    page.m_sheet.SetActivePage(&page.m_virtPage);
+    ui::testing::mouseClick(page.m_virtPage, res::virt::IDC_UPR_OUT_KEEP);
+    m_boxes.Answer(ui::IDYES); // the Reset's question
+
+    ui::testing::mouseClick(page, c.button);
+
+    std::vector<QString> expected;
+    if (c.button == config::IDC_RESET)
+        expected.push_back("Are you sure you want to reset the ZERB-20 to factory defaults?");
+    expected.push_back(c.deviceText ? kWriteFailed + "\r\n" + c.deviceText : kWriteFailed);
+    EXPECT_EQ(m_boxes.texts(), expected);
+    EXPECT_EQ(ImageOf(g_deviceSettingsV2), old) << "no snapshot";
+    const std::vector<QColor> faces = WriteFacesOfTwoTicks();
+    ASSERT_EQ(faces.size(), 2u) << "the Write button blinks";
+    for (const QColor& face : faces)
+        EXPECT_NE(face, ui::buttonFaceColor());
     EXPECT_TRUE(Connected());
-    ClickMain(maindlg::IDC_CONNECT);
-    EXPECT_FALSE(Connected());
-    EXPECT_EQ(g_communicator.m_bOpen, 0);
+    EXPECT_EQ(g_communicator.m_bOpen, 1);
+
+    if (c.blocksStored == 0) {
+        EXPECT_TRUE(m_sim.WaitForExit(2s)) << "the simulator took its ports away";
+        ClickMain(maindlg::IDC_CONNECT);
+        EXPECT_FALSE(Connected());
+        EXPECT_EQ(g_communicator.m_bOpen, 0);
+        return;
+    }
+    const std::vector<std::uint8_t> sent = ImageOf(g_settingsV2);
+    const auto split = static_cast<std::ptrdiff_t>(32 * c.blocksStored);
+    ASSERT_NE(std::vector<std::uint8_t>(sent.begin() + split, sent.end()),
+              std::vector<std::uint8_t>(old.begin() + split, old.end()))
+        << "the new image differs from the old one past the blocks the box took";
+    std::vector<std::uint8_t> mixed(sent.begin(), sent.begin() + split);
+    mixed.insert(mixed.end(), old.begin() + split, old.end());
+    m_boxes.clear();
+    ClickConfig(config::IDC_READ);
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{});
+    EXPECT_EQ(ImageOf(g_settingsV2), mixed) << "what the box holds";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedWriteEndToEnd, ::testing::ValuesIn(kWriteFailureCases),
+                         [](const ::testing::TestParamInfo<WriteFailureCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(ProgramEndToEnd, FirmwareUpdateWithVerificationAndRestart) {
     ProvideFirmwareFile();

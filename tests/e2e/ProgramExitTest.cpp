@@ -94,7 +94,11 @@ TEST_P(ProgramExit, EndsWithExitCodeZeroAndNoAbort) {
             program.WaitForLine("clicked " + std::to_string(res::config::IDC_WRITE), e2e::Scaled(20s)))
             << program.ReportText();
         EXPECT_TRUE(m_sim.WaitForExit(2s)) << "the simulator took its ports away";
-        expectedBoxes.push_back(platform::midi::errorText(platform::midi::MidiResult::PortVanished));
+        // The driver reports a line break as \n.
+        expectedBoxes.push_back(
+            "Failed writing configuration data\\nThe ZERB-20 confirmed 3 of 8 blocks; it may "
+            "hold a mix of old and new settings.\\n" +
+            platform::midi::errorText(platform::midi::MidiResult::PortVanished));
     }
 
     program.Send(exitCase.closing);

@@ -2,6 +2,7 @@
 
 #include "link/CMIDICommunicator.h"
 #include "link/SysExProtocol.h"
+#include "platform/midi/LoopbackBackend.h"
 #include "res/ConfigPageIds.h"
 #include "settings/ImageCompare.h"
 
@@ -159,6 +160,116 @@ TEST_F(ConfigPageTest, FailedResetKeepsTheDeviceCopyAndBlinks) {
     m_page.OnTimer(1);
     EXPECT_EQ(WriteFace(), kRed);
 }
+
+// Every way a Write or a Reset can fail is told, with how many blocks the box confirmed: the box may
+// now hold a mix of old and new settings. No snapshot is taken, so the Write button goes on blinking.
+enum class WriteFailure { Silent, WrongEcho, SendError, InputError, PortVanishes };
+
+struct WriteFailureCase {
+    const char* name;
+    int button;
+    WriteFailure failure;
+    const char* deviceText; // the device layer's own text, after the rest
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const QString kThreeOfEight =
+    "Failed writing configuration data\r\nThe ZERB-20 confirmed 3 of 8 blocks; it may "
+    "hold a mix of old and new settings.";
+
+const WriteFailureCase kWriteFailureCases[] = {
+    {"WriteToASilentBox", IDC_WRITE, WriteFailure::Silent, nullptr},
+    {"WriteWithAWrongEcho", IDC_WRITE, WriteFailure::WrongEcho, nullptr},
+    {"WriteWhoseSendFails", IDC_WRITE, WriteFailure::SendError, "The MIDI driver reported an error."},
+    {"WriteWhoseInputFails", IDC_WRITE, WriteFailure::InputError,
+     "Not enough memory for the MIDI operation."},
+    {"ResetToASilentBox", IDC_RESET, WriteFailure::Silent, nullptr},
+    {"ResetWithAWrongEcho", IDC_RESET, WriteFailure::WrongEcho, nullptr},
+    {"WriteWhosePortVanishes", IDC_WRITE, WriteFailure::PortVanishes,
+     "The MIDI port is no longer available. The device may have been unplugged."},
+    {"ResetWhoseSendFails", IDC_RESET, WriteFailure::SendError, "The MIDI driver reported an error."},
+    {"ResetWhosePortVanishes", IDC_RESET, WriteFailure::PortVanishes,
+     "The MIDI port is no longer available. The device may have been unplugged."},
+};
+
+class FailedWriteTest : public ConfigPageTest, public testing::WithParamInterface<WriteFailureCase> {
+protected:
+    // The device layer fails the operation at the fourth block, the first attempt of each block
+    // calling it once.
+    void FailAtFourthBlock(platform::midi::MidiOperation operation, platform::midi::MidiResult error) {
+        m_box->Backend().setHook(operation, [this, operation, error] {
+            if (++m_calls == 4)
+                m_box->Backend().setFailure(operation, error, 1);
+        });
+    }
+    int m_calls = 0;
+};
+
+TEST_P(FailedWriteTest, SaysHowFarItGotAndKeepsBlinking) {
+    using platform::midi::MidiOperation;
+    using platform::midi::MidiResult;
+    const WriteFailureCase& c = GetParam();
+    ShowOnline(3, SampleImageV2());
+    ui::testing::chooseComboEntry(m_page, IDC_MODE, 1);
+    switch (c.failure) {
+    case WriteFailure::Silent:
+        ExpectSilentBox();
+        m_box->Box().AddFault(
+            {.fault = sim::Fault::NoReply, .command = CMD_WRITE_MEMORY, .param = 96, .times = 3});
+        break;
+    case WriteFailure::WrongEcho:
+        m_box->Box().AddFault(
+            {.fault = sim::Fault::WrongCommandEcho, .command = CMD_WRITE_MEMORY, .param = 96});
+        break;
+    case WriteFailure::SendError:
+        FailAtFourthBlock(MidiOperation::SendLong, MidiResult::DriverError);
+        break;
+    case WriteFailure::InputError:
+        FailAtFourthBlock(MidiOperation::AddInputBuffer, MidiResult::NoMemory);
+        break;
+    case WriteFailure::PortVanishes:
+        m_box->Box().AddFault({.fault = sim::Fault::VanishPort, .command = CMD_WRITE_MEMORY, .param = 96});
+        break;
+    }
+    m_boxes.Answer(ui::IDYES);
+
+    ui::testing::click(m_page, c.button);
+
+    m_box->Backend().setHook(MidiOperation::SendLong, nullptr);
+    m_box->Backend().setHook(MidiOperation::AddInputBuffer, nullptr);
+    std::vector<QString> expected;
+    if (c.button == IDC_RESET)
+        expected.push_back("Are you sure you want to reset the ZERB-20 to factory defaults?");
+    expected.push_back(c.deviceText ? kThreeOfEight + "\r\n" + c.deviceText : kThreeOfEight);
+    EXPECT_EQ(m_boxes.texts(), expected);
+    EXPECT_EQ(ImageOf(g_deviceSettingsV2), SampleImageV2()) << "no snapshot";
+    if (c.button == IDC_RESET) {
+        EEPROM_DATA_V2 defaults;
+        defaults.SetDefaults();
+        EXPECT_EQ(ImageOf(g_settingsV2), ImageOf(defaults)) << "the defaults stay on the page";
+    }
+    EXPECT_TRUE(m_page.HasTimer(1));
+    m_page.OnTimer(1);
+    const QColor first = WriteFace();
+    m_page.OnTimer(1);
+    EXPECT_TRUE(first.isValid());
+    EXPECT_TRUE(WriteFace().isValid());
+    EXPECT_NE(WriteFace(), first) << "the Write button blinks";
+    EXPECT_TRUE(m_host.IsWindowEnabled());
+    // Closing a link whose port vanished may raise again; that belongs to the disconnect.
+    try {
+        g_communicator.Close();
+    } catch (const std::exception&) {
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedWriteTest, testing::ValuesIn(kWriteFailureCases),
+                         [](const testing::TestParamInfo<WriteFailureCase>& info) {
+                             return info.param.name;
+                         });
 
 // The phase survives a steady spell: the next difference starts where the last one stopped.
 TEST_F(ConfigPageTest, BlinkPhaseCarriesOverAWrite) {
@@ -516,7 +627,8 @@ struct VanishCase {
 class VanishingBoxTest : public ConfigPageTest, public testing::WithParamInterface<VanishCase> {};
 
 // A port that disappears mid-transfer raises a device-layer error: its text is shown and the
-// page, the settings and the main window are as they were before the click.
+// page, the settings and the main window are as they were before the click. (A Reset that meets
+// it is a failed Reset: FailedWriteTest.)
 TEST_P(VanishingBoxTest, ReportsTheErrorAndChangesNothing) {
     const VanishCase c = GetParam();
     ShowOnline(3, SampleImageV2());
@@ -555,8 +667,7 @@ TEST_P(VanishingBoxTest, ReportsTheErrorAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Transfers, VanishingBoxTest,
                          testing::Values(VanishCase{IDC_READ, CMD_READ_MEMORY},
-                                         VanishCase{IDC_WRITE, CMD_WRITE_MEMORY},
-                                         VanishCase{IDC_RESET, CMD_WRITE_MEMORY}));
+                                         VanishCase{IDC_WRITE, CMD_WRITE_MEMORY}));
 
 } // namespace
 

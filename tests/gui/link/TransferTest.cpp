@@ -207,3 +207,93 @@ TEST_F(Transfer, DeviceErrorLeavesTheTransferWithTheOwnerEnabled) {
 }
 
 } // namespace
+
+namespace {
+
+// How far a write got, as the box confirmed it block by block: told also when it failed, so that
+// the user learns the box may hold a mix of old and new settings.
+enum class WriteFault {
+    None,
+    SilentFourthBlock,
+    FirstBlockRefused,
+    LastBlockRefused,
+    SendFailsAtFourth,
+    InputFailsAtFourth
+};
+
+struct ConfirmedCase {
+    const char* name;
+    WriteFault fault;
+    int result; // WriteMemory's answer; -1: the device layer's exception left it
+    int confirmed;
+};
+
+void PrintTo(const ConfirmedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ConfirmedCase kConfirmedCases[] = {
+    {"AllWritten", WriteFault::None, 1, 8},
+    {"SilentFourthBlock", WriteFault::SilentFourthBlock, 0, 3},
+    {"FirstBlockRefused", WriteFault::FirstBlockRefused, 0, 0},
+    {"LastBlockRefused", WriteFault::LastBlockRefused, 0, 7},
+    {"SendFailsAtFourth", WriteFault::SendFailsAtFourth, -1, 3},
+    {"InputFailsAtFourth", WriteFault::InputFailsAtFourth, -1, 3},
+};
+
+class ConfirmedBlocks : public Transfer, public testing::WithParamInterface<ConfirmedCase> {
+protected:
+    // The device layer fails the fourth call of the operation from now on.
+    void FailFourthCall(platform::midi::MidiOperation operation, platform::midi::MidiResult error) {
+        box.Backend().setHook(operation, [this, operation, error] {
+            if (++m_calls == 4)
+                box.Backend().setFailure(operation, error, 1);
+        });
+    }
+    int m_calls = 0;
+};
+
+TEST_P(ConfirmedBlocks, CountsTheBlocksTheBoxConfirmed) {
+    using platform::midi::MidiOperation;
+    using platform::midi::MidiResult;
+    const ConfirmedCase& c = GetParam();
+    switch (c.fault) {
+    case WriteFault::None:
+        break;
+    case WriteFault::SilentFourthBlock:
+        box.Box().AddFault({.fault = Fault::NoReply, .command = CMD_WRITE_MEMORY, .param = 96, .times = 3});
+        break;
+    case WriteFault::FirstBlockRefused:
+        box.Box().AddFault({.fault = Fault::WrongCommandEcho, .command = CMD_WRITE_MEMORY, .param = 0});
+        break;
+    case WriteFault::LastBlockRefused:
+        box.Box().AddFault({.fault = Fault::WrongCommandEcho, .command = CMD_WRITE_MEMORY, .param = 224});
+        break;
+    case WriteFault::SendFailsAtFourth:
+        FailFourthCall(MidiOperation::SendLong, MidiResult::DriverError);
+        break;
+    case WriteFault::InputFailsAtFourth:
+        FailFourthCall(MidiOperation::AddInputBuffer, MidiResult::NoMemory);
+        break;
+    }
+    std::vector<std::uint8_t> image(254, 0x42);
+    int confirmed = -7;
+    int result = -1;
+    try {
+        result =
+            g_communicator.WriteMemory(image.data(), static_cast<std::uint16_t>(image.size()), &confirmed);
+    } catch (const std::exception&) {
+        result = -1;
+    }
+    box.Backend().setHook(MidiOperation::SendLong, nullptr);
+    box.Backend().setHook(MidiOperation::AddInputBuffer, nullptr);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(confirmed, c.confirmed);
+    EXPECT_TRUE(MainEnabled());
+    EXPECT_FALSE(ProgressShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ConfirmedBlocks, testing::ValuesIn(kConfirmedCases),
+                         [](const testing::TestParamInfo<ConfirmedCase>& info) { return info.param.name; });
+
+} // namespace
