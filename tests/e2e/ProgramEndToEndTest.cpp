@@ -224,7 +224,7 @@ TEST_F(ProgramEndToEnd, ConnectReadEditWriteAndReadBack) {
 }
 
 TEST_F(ProgramEndToEnd, ResetStoresFactoryDefaultsInTheBox) {
-    ASSERT_TRUE(StartBox());
+    ASSERT_TRUE(StartBox({"--zero-memory"}));
     ConnectThroughDialog();
     ASSERT_TRUE(Connected());
     m_boxes.Answer(ui::IDYES);

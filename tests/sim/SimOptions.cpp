@@ -92,6 +92,10 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string>& args,
             options.quitOnStdinEof = true;
             continue;
         }
+        if (arg == "--zero-memory") {
+            options.config.memory = BoxMemory::Zeros;
+            continue;
+        }
         if (i + 1 >= args.size())
             return "missing value or unknown option: " + arg;
         const std::string& value = args[++i];
@@ -125,6 +129,8 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string>& args,
                                         static_cast<std::uint16_t>(reading));
         } else if (arg == "--memory") {
             options.memoryFile = value;
+        } else if (arg == "--write-firmware") {
+            options.firmwareFile = value;
         } else if (arg == "--name") {
             options.clientName = value;
         } else {

@@ -16,6 +16,7 @@ struct SimOptions {
     std::vector<FaultRule> faults;
     std::vector<std::pair<std::size_t, std::uint16_t>> analog;
     std::string memoryFile;
+    std::string firmwareFile; // to write instead of running
     std::string clientName = "zerb20-sim";
     bool quitOnStdinEof = false;
 };
@@ -31,6 +32,8 @@ inline constexpr const char* kSimUsage =
     "              wrong-count-echo short-reply invalid-short vanish\n"
     "  --analog CHANNEL=VALUE       an analog input's reading (0-3)\n"
     "  --memory FILE                settings memory contents (up to 256 bytes)\n"
+    "  --zero-memory                settings memory all zeros (default: the factory settings)\n"
+    "  --write-firmware FILE        write a firmware file (Intel HEX) to try the update with, then quit\n"
     "  --stdin                      quit when standard input closes (for a parent process)\n"
     "  --name NAME                  JACK ports NAME:in and NAME-out:out (default zerb20-sim)\n";
 

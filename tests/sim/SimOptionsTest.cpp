@@ -33,6 +33,22 @@ TEST(SimOptions, ModeVersionsWireAndFaults) {
     EXPECT_EQ(options.analog[0].second, 0x1234);
 }
 
+TEST(SimOptions, MemoryStartsWithTheFactorySettingsUnlessZerosAreAskedFor) {
+    SimOptions factory;
+    ASSERT_FALSE(ParseSimOptions({"--firmware", "1.5"}, factory));
+    EXPECT_EQ(factory.config.memory, BoxMemory::FactorySettings);
+    SimOptions zeros;
+    ASSERT_FALSE(ParseSimOptions({"--zero-memory", "--firmware", "1.5"}, zeros));
+    EXPECT_EQ(zeros.config.memory, BoxMemory::Zeros);
+    EXPECT_EQ(zeros.config.fwMajor, 1);
+}
+
+TEST(SimOptions, WriteFirmwareNamesTheFile) {
+    SimOptions options;
+    ASSERT_FALSE(ParseSimOptions({"--write-firmware", "app/ZERB-20_V3.00_sim.hex"}, options));
+    EXPECT_EQ(options.firmwareFile, "app/ZERB-20_V3.00_sim.hex");
+}
+
 TEST(SimOptions, RejectsWhatItCannotUse) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--mode", "sleeping"},
@@ -43,6 +59,7 @@ TEST(SimOptions, RejectsWhatItCannotUse) {
                                                {"--fault", "no-reply,when=now"},
                                                {"--analog", "4=1"},
                                                {"--mode"},
+                                               {"--write-firmware"},
                                                {"--frobnicate", "x"}}) {
         SimOptions options;
         EXPECT_TRUE(ParseSimOptions(args, options)) << args[0];

@@ -1,5 +1,7 @@
 #include "tests/sim/ZerbBox.h"
 
+#include "tests/sim/FactorySettings.h"
+
 #include "link/NibblePacking.h"
 #include "link/SysExChecksum.h"
 #include "link/SysExFrame.h"
@@ -58,7 +60,12 @@ void Reseal(std::vector<std::uint8_t>& reply) {
 
 } // namespace
 
-ZerbBox::ZerbBox(const BoxConfig& config) : m_config(config) {}
+ZerbBox::ZerbBox(const BoxConfig& config) : m_config(config) {
+    if (config.memory == BoxMemory::FactorySettings) {
+        const std::vector<std::uint8_t> image = FactorySettingsImage(config.fwMajor);
+        std::copy(image.begin(), image.end(), m_memory.begin());
+    }
+}
 
 std::vector<BoxOutput> ZerbBox::Receive(std::span<const std::uint8_t> message) {
     std::lock_guard guard(m_lock);

@@ -14,12 +14,16 @@ namespace sim {
 
 enum class BoxMode { Firmware, Bootloader };
 
+// What the settings memory holds when the box starts.
+enum class BoxMemory { FactorySettings, Zeros };
+
 struct BoxConfig {
     BoxMode mode = BoxMode::Firmware;
     std::uint8_t blMajor = 1; // the bootloader's own version, reported only in bootloader mode
     std::uint8_t blMinor = 2;
     std::uint8_t fwMajor = 3;
     std::uint8_t fwMinor = 0;
+    BoxMemory memory = BoxMemory::FactorySettings; // of the firmware version's settings layout
 };
 
 // What the box sends in answer to one message.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
 #include <ostream>
 #include <string>
@@ -67,6 +68,53 @@ TEST(ZerbBox, MemoryWrittenInBlocksReadsBack) {
     ASSERT_TRUE(DecodeReadMemoryReply(reply.data(), reply.size(), 224, read));
     EXPECT_EQ(read, block);
 }
+
+// A new box: the factory settings of its firmware's settings layout, every other byte zero.
+struct NewBoxCase {
+    const char* name;
+    BoxConfig config;
+    std::map<std::size_t, std::uint8_t> nonZero;
+};
+
+void PrintTo(const NewBoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Version 2: size marker 254, ZerbMode 1, heel calibration 64, wrap on, range 0 to 98, ON value
+// 127, end marker. Version 1: size marker 242, ZerbMode 1, ON value 127 of every switch, end marker.
+const std::map<std::size_t, std::uint8_t> kFactoryV2{
+    {0, 0xFE},  {2, 0x01},   {7, 0x40},   {71, 0x40},  {11, 0x62},  {41, 0x62},
+    {75, 0x62}, {105, 0x62}, {15, 0x7F},  {45, 0x7F},  {79, 0x7F},  {109, 0x7F},
+    {36, 0x08}, {66, 0x08},  {100, 0x08}, {130, 0x08}, {252, 0x42}};
+const std::map<std::size_t, std::uint8_t> kFactoryV1{{0, 0xF2},   {2, 0x01},   {19, 0x7F}, {76, 0x7F},
+                                                     {137, 0x7F}, {194, 0x7F}, {241, 0x42}};
+
+class NewBox : public testing::TestWithParam<NewBoxCase> {};
+
+TEST_P(NewBox, AnswersReadsWithItsStartingMemory) {
+    ZerbBox box(GetParam().config);
+    std::map<std::size_t, std::uint8_t> nonZero;
+    for (std::uint8_t offset = 0;; offset += 32) {
+        const Bytes reply = Ask(box, MakeReadMemoryRequest(offset));
+        std::array<std::uint8_t, 32> block{};
+        ASSERT_TRUE(DecodeReadMemoryReply(reply.data(), reply.size(), offset, block)) << int{offset};
+        for (std::size_t i = 0; i < block.size(); ++i)
+            if (block[i] != 0)
+                nonZero[offset + i] = block[i];
+        if (offset == 224)
+            break;
+    }
+    EXPECT_EQ(nonZero, GetParam().nonZero);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sim, NewBox,
+    testing::Values(NewBoxCase{"Firmware30", {}, kFactoryV2},
+                    NewBoxCase{"Firmware20", {.fwMajor = 2, .fwMinor = 0}, kFactoryV2},
+                    NewBoxCase{"Firmware15", {.fwMajor = 1, .fwMinor = 5}, kFactoryV1},
+                    NewBoxCase{"ZerosAskedFor", {.memory = BoxMemory::Zeros}, {}},
+                    NewBoxCase{"Firmware15ZerosAskedFor", {.fwMajor = 1, .memory = BoxMemory::Zeros}, {}}),
+    [](const testing::TestParamInfo<NewBoxCase>& info) { return info.param.name; });
 
 TEST(ZerbBox, AnalogInputsAnswerTheirChannel) {
     ZerbBox box;

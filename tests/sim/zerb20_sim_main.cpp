@@ -1,8 +1,10 @@
 // zerb20-sim: the box simulator on JACK MIDI ports, so that end-to-end tests drive the
 // program's real MIDI path across two processes. It prints "ready" once its ports exist and
 // runs until SIGINT or SIGTERM, until a vanish fault takes its ports away, or (--stdin) until
-// its standard input closes.
+// its standard input closes. With --write-firmware it only writes a firmware file to try the
+// update with.
 
+#include "tests/sim/SimFirmwareFile.h"
 #include "tests/sim/SimOptions.h"
 #include "tests/sim/SimulatedBox.h"
 
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -39,6 +42,22 @@ void OnHostMessage(double, std::vector<unsigned char>* message, void* sim) {
         static_cast<sim::SimulatedBox*>(sim)->FromHost(message->data(), message->size());
 }
 
+// The program's folder may not exist yet: it is made by the program's first build.
+int WriteFirmwareFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream file(path, std::ios::binary);
+    file << sim::SimFirmwareFile::HexText();
+    file.close();
+    if (!file) {
+        std::cerr << "cannot write " << path.string() << "\n";
+        return 2;
+    }
+    std::cout << "wrote " << path.string() << std::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +70,8 @@ int main(int argc, char** argv) {
         std::cerr << *error << "\n" << sim::kSimUsage;
         return 2;
     }
+    if (!options.firmwareFile.empty())
+        return WriteFirmwareFile(options.firmwareFile);
     sim::ZerbBox box(options.config);
     for (const sim::FaultRule& rule : options.faults)
         box.AddFault(rule);
