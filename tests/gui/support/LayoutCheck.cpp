@@ -28,8 +28,7 @@ std::string Describe(QWidget* w) {
 }
 
 std::string Describe(const QRect& r) {
-    return "(" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height()) + ")";
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
 // A drop-down list whose widest entry does not fit with the frame and the arrow.
