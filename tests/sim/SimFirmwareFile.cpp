@@ -19,8 +19,9 @@ std::string Record(std::uint8_t type, std::uint16_t address, const std::vector<s
         line += field;
     };
     std::uint8_t sum = 0;
-    for (const std::uint8_t byte : {static_cast<std::uint8_t>(data.size()), static_cast<std::uint8_t>(address >> 8),
-                                    static_cast<std::uint8_t>(address & 0xFF), type}) {
+    for (const std::uint8_t byte :
+         {static_cast<std::uint8_t>(data.size()), static_cast<std::uint8_t>(address >> 8),
+          static_cast<std::uint8_t>(address & 0xFF), type}) {
         put(byte);
         sum = static_cast<std::uint8_t>(sum + byte);
     }

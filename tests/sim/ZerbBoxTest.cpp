@@ -83,8 +83,8 @@ void PrintTo(const NewBoxCase& c, std::ostream* os) {
 // Version 2: size marker 254, ZerbMode 1, heel calibration 64, wrap on, range 0 to 98, ON value
 // 127, end marker. Version 1: size marker 242, ZerbMode 1, ON value 127 of every switch, end marker.
 const std::map<std::size_t, std::uint8_t> kFactoryV2{
-    {0, 0xFE},  {2, 0x01},   {7, 0x40},   {71, 0x40},  {11, 0x62},  {41, 0x62},
-    {75, 0x62}, {105, 0x62}, {15, 0x7F},  {45, 0x7F},  {79, 0x7F},  {109, 0x7F},
+    {0, 0xFE},  {2, 0x01},   {7, 0x40},   {71, 0x40},  {11, 0x62}, {41, 0x62},
+    {75, 0x62}, {105, 0x62}, {15, 0x7F},  {45, 0x7F},  {79, 0x7F}, {109, 0x7F},
     {36, 0x08}, {66, 0x08},  {100, 0x08}, {130, 0x08}, {252, 0x42}};
 const std::map<std::size_t, std::uint8_t> kFactoryV1{{0, 0xF2},   {2, 0x01},   {19, 0x7F}, {76, 0x7F},
                                                      {137, 0x7F}, {194, 0x7F}, {241, 0x42}};

@@ -119,7 +119,7 @@ void ProgramDriver::Run(const QString& command) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(target, &press);
         });
-    } else {
+    } else if (!m_tryOut.Take(command)) {
         Say(QStringLiteral("cannot do: ") + command);
     }
 }

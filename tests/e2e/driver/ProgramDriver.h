@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/e2e/driver/FileCommands.h"
+#include "tests/e2e/driver/TryOutCommands.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,7 +23,7 @@ namespace e2e {
 // Reports, one a line on standard output: "ready" once the main window shows, "connected" once
 // it says Disconnect, "clicked ID" once a click's handler returned, "message TEXT" for every
 // message box (line breaks as \n), which is then answered with its default button.
-// FileCommands adds the commands for files.
+// FileCommands adds the commands for files, TryOutCommands those of a person's try-out.
 class ProgramDriver : public QObject {
 public:
     ProgramDriver();
@@ -44,6 +45,7 @@ private:
     QString m_inputName;
     QString m_outputName;
     FileCommands m_files;
+    TryOutCommands m_tryOut;
 };
 
 } // namespace e2e

@@ -72,7 +72,6 @@ protected:
         return faces;
     }
 
-
     ui::testing::ScriptedMessageBoxes m_boxes;
     CZERB20Dlg m_dialog;
 };
