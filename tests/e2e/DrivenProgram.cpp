@@ -1,4 +1,5 @@
 #include "tests/e2e/DrivenProgram.h"
+#include "tests/support/ChildEnvironment.h"
 
 #include <cerrno>
 #include <csignal>
@@ -13,8 +14,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 #if defined(__SANITIZE_THREAD__)
 // The test's own list of ThreadSanitizer's false reports inside Qt and libjack; the program
@@ -46,19 +45,7 @@ std::vector<std::string> ProgramEnvironment([[maybe_unused]] const std::string& 
     std::ofstream(suppressionsPath) << __tsan_default_suppressions();
     set.emplace_back("TSAN_OPTIONS", "suppressions=" + suppressionsPath);
 #endif
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        bool replaced = false;
-        for (const auto& [setName, value] : set)
-            replaced = replaced || name == setName;
-        if (!replaced)
-            environment.push_back(text);
-    }
-    for (const auto& [name, value] : set)
-        environment.push_back(name + "=" + value);
-    return environment;
+    return testsupport::EnvironmentWith(set);
 }
 
 } // namespace

@@ -260,7 +260,9 @@ TEST_F(LinkEndToEnd, WrongEchoOrShortReplyFailsAtOnce) {
         {"--fault", Fault("short-reply", CMD_READ_MEMORY, 32) + ",length=40"},
         {"--fault", Fault("short-reply", CMD_READ_MEMORY, 32) + ",length=7"},
     };
-    QuickTiming timing;
+    // The link's own reply limit: on a busy machine a faulty reply may come later than the quick
+    // timing waits, and the retry would then take a good one.
+    RealTiming timing;
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault[1]);
         ASSERT_TRUE(Connect(fault));

@@ -5,6 +5,7 @@
 // to: connect, see the factory settings with the Write button steady, Read, Calibrate, open the
 // About box in each way it names, and update the firmware with the file that the block made.
 
+#include "tests/support/ChildEnvironment.h"
 #include "tests/tryout/PastedShell.h"
 
 #include "res/ConfigPageIds.h"
@@ -25,8 +26,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 #if !defined(ZERB_SOURCE_DIR) || !defined(ZERB_DRIVER_PLUGIN_PATH)
 #error "ZERB_SOURCE_DIR and ZERB_DRIVER_PLUGIN_PATH must name the repository and the driver's plugin folder"
@@ -140,19 +139,7 @@ std::vector<std::string> ShellEnvironment(const std::string& jackServer, const f
         set.emplace_back("CMAKE_CXX_COMPILER_LAUNCHER", "ccache");
         set.emplace_back("CCACHE_BASEDIR", folder.string());
     }
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        bool replaced = false;
-        for (const auto& [setName, value] : set)
-            replaced = replaced || name == setName;
-        if (!replaced)
-            environment.push_back(text);
-    }
-    for (const auto& [name, value] : set)
-        environment.push_back(name + "=" + value);
-    return environment;
+    return testsupport::EnvironmentWith(set);
 }
 
 class ReadmeTryOut : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "tests/e2e/driver/FileCommands.h"
+#include "tests/e2e/driver/DriverReport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,8 +8,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
-
-#include <cstdio>
 
 namespace e2e {
 
@@ -21,12 +20,6 @@ QWidget* ShownControl(QWidget* window, int id) {
         if (control->property(kControlIdProperty).toInt() == id && control->isVisible())
             return control;
     return nullptr;
-}
-
-void Say(const QString& line) {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
 }
 
 void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {

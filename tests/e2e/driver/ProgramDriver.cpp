@@ -1,4 +1,5 @@
 #include "tests/e2e/driver/ProgramDriver.h"
+#include "tests/e2e/driver/DriverReport.h"
 
 #include "platform/ui/DialogTemplate.h"
 #include "res/ConnectDialogIds.h"
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include <cstdio>
 #include <unistd.h>
 
 namespace e2e {
@@ -51,15 +51,6 @@ QWidget* ConnectDialog() {
     return window != nullptr && ShownControl<QComboBox>(window, res::connect::IDC_MIDI_IN) != nullptr
                ? window
                : nullptr;
-}
-
-void Say(const QString& line) {
-    QString text = line;
-    text.remove(QLatin1Char('\r'));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
 }
 
 // Later, from the event loop: a handler may run a modal loop of its own, and the poll must go

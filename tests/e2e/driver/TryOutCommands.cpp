@@ -1,4 +1,5 @@
 #include "tests/e2e/driver/TryOutCommands.h"
+#include "tests/e2e/driver/DriverReport.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -16,7 +17,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -27,15 +27,6 @@ namespace {
 constexpr const char* kControlIdProperty = "ctrlId";
 constexpr int kPollMilliseconds = 20;
 constexpr int kOkId = 1;
-
-void Say(const QString& line) {
-    QString text = line;
-    text.remove(QLatin1Char('\r'));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 QWidget* ShownControl(QWidget* window, int id) {
     for (QWidget* control : window->findChildren<QWidget*>())

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// The test process's own environment ("NAME=value" entries) with each of `set` put in, replacing
+// an entry of the same name: what a child program of the test is started with.
+std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std::string, std::string>>& set);
+
+} // namespace testsupport
