@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
-#include <poll.h>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -116,7 +115,7 @@ std::string DrivenProgram::Start(const ProgramLaunch& launch) {
     ::close(fromProgram[1]);
     m_pid = pid;
     m_toProgram = toProgram[1];
-    m_fromProgram = fromProgram[0];
+    m_fromProgram.Adopt(fromProgram[0]);
     return {};
 }
 
@@ -127,8 +126,6 @@ DrivenProgram::~DrivenProgram() {
     }
     if (m_toProgram >= 0)
         ::close(m_toProgram);
-    if (m_fromProgram >= 0)
-        ::close(m_fromProgram);
     if (!m_errorPath.empty())
         std::filesystem::remove(m_errorPath);
     if (!m_suppressionsPath.empty())
@@ -141,41 +138,20 @@ void DrivenProgram::Send(const std::string& command) {
         const ssize_t written = ::write(m_toProgram, line.data(), line.size());
 }
 
-void DrivenProgram::ReadReports(std::chrono::milliseconds limit) {
-    if (m_fromProgram < 0)
-        return;
-    pollfd poller{m_fromProgram, POLLIN, 0};
-    const int ready = ::poll(&poller, 1, static_cast<int>(limit.count()));
-    if (ready <= 0)
-        return;
-    char buffer[1024];
-    const ssize_t got = ::read(m_fromProgram, buffer, sizeof buffer);
-    if (got <= 0) {
-        ::close(m_fromProgram);
-        m_fromProgram = -1;
-        return;
-    }
-    m_partial.append(buffer, static_cast<std::size_t>(got));
-    for (std::size_t end = m_partial.find('\n'); end != std::string::npos; end = m_partial.find('\n')) {
-        m_reports.push_back(m_partial.substr(0, end));
-        m_partial.erase(0, end + 1);
-    }
-}
-
 bool DrivenProgram::WaitForLine(const std::string& line, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        for (; m_seen < m_reports.size(); ++m_seen) {
-            if (m_reports[m_seen] == line) {
+        for (; m_seen < m_fromProgram.Lines().size(); ++m_seen) {
+            if (m_fromProgram.Lines()[m_seen] == line) {
                 ++m_seen;
                 return true;
             }
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || m_fromProgram < 0)
+        if (left.count() <= 0 || !m_fromProgram.IsOpen())
             return false;
-        ReadReports(left);
+        m_fromProgram.ReadFor(left);
     }
 }
 
@@ -187,20 +163,20 @@ std::optional<int> DrivenProgram::WaitForExit(std::chrono::milliseconds limit) {
             m_pid = -1;
             // What the driver said last is still in the pipe.
             const auto drained = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-            while (m_fromProgram >= 0 && std::chrono::steady_clock::now() < drained)
-                ReadReports(std::chrono::milliseconds(100));
+            while (m_fromProgram.IsOpen() && std::chrono::steady_clock::now() < drained)
+                m_fromProgram.ReadFor(std::chrono::milliseconds(100));
             return status;
         }
         if (std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;
-        ReadReports(std::chrono::milliseconds(10));
+        m_fromProgram.ReadFor(std::chrono::milliseconds(10));
     }
     return std::nullopt;
 }
 
 std::string DrivenProgram::ReportText() const {
     std::string text;
-    for (const std::string& report : m_reports)
+    for (const std::string& report : m_fromProgram.Lines())
         text += report + "\n";
     return text;
 }

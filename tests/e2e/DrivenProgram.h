@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/LineReader.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -40,21 +42,16 @@ public:
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
 
     // Every report so far, one a line.
-    const std::vector<std::string>& Reports() const { return m_reports; }
+    const std::vector<std::string>& Reports() const { return m_fromProgram.Lines(); }
     std::string ReportText() const;
     std::string ErrorOutput() const;
 
 private:
-    // Takes what the driver reported, waiting at most `limit` for something to come.
-    void ReadReports(std::chrono::milliseconds limit);
-
     pid_t m_pid = -1;
     int m_toProgram = -1;
-    int m_fromProgram = -1;
+    testsupport::LineReader m_fromProgram;
     std::string m_errorPath;
     std::string m_suppressionsPath;
-    std::string m_partial;
-    std::vector<std::string> m_reports;
     std::size_t m_seen = 0;
 };
 

@@ -26,6 +26,7 @@
 #include "settings/SettingsObjects.h"
 #include "tests/firmware/HexText.h"
 #include "tests/sim/ReplyTimingOverride.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -38,12 +39,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

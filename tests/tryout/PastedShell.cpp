@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -110,7 +109,7 @@ std::string PastedShell::Start(const std::string& folder, const std::vector<std:
     ::close(fromShell[1]);
     m_pid = pid;
     m_toShell = toShell[1];
-    m_fromShell = fromShell[0];
+    m_fromShell.Adopt(fromShell[0]);
     m_guardian = StartGuardian(m_mark, m_toGuardian);
     return m_guardian > 0 ? std::string() : "cannot start the guardian";
 }
@@ -119,8 +118,6 @@ PastedShell::~PastedShell() {
     EndProcesses();
     if (m_toShell >= 0)
         ::close(m_toShell);
-    if (m_fromShell >= 0)
-        ::close(m_fromShell);
 }
 
 void PastedShell::EndProcesses() {
@@ -170,47 +167,27 @@ void PastedShell::EndInput() {
     m_toShell = -1;
 }
 
-void PastedShell::ReadLines(std::chrono::milliseconds limit) {
-    if (m_fromShell < 0)
-        return;
-    pollfd poller{m_fromShell, POLLIN, 0};
-    if (::poll(&poller, 1, static_cast<int>(limit.count())) <= 0)
-        return;
-    char buffer[4096];
-    const ssize_t got = ::read(m_fromShell, buffer, sizeof buffer);
-    if (got <= 0) {
-        ::close(m_fromShell);
-        m_fromShell = -1;
-        return;
-    }
-    m_partial.append(buffer, static_cast<std::size_t>(got));
-    for (std::size_t end = m_partial.find('\n'); end != std::string::npos; end = m_partial.find('\n')) {
-        m_lines.push_back(m_partial.substr(0, end));
-        m_partial.erase(0, end + 1);
-    }
-}
-
 std::optional<std::string> PastedShell::WaitForLine(const std::string& prefix,
                                                     std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        for (; m_seen < m_lines.size(); ++m_seen) {
-            if (m_lines[m_seen].rfind(prefix, 0) == 0)
-                return m_lines[m_seen++];
+        for (; m_seen < m_fromShell.Lines().size(); ++m_seen) {
+            if (m_fromShell.Lines()[m_seen].rfind(prefix, 0) == 0)
+                return m_fromShell.Lines()[m_seen++];
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || m_fromShell < 0)
+        if (left.count() <= 0 || !m_fromShell.IsOpen())
             return std::nullopt;
-        ReadLines(left);
+        m_fromShell.ReadFor(left);
     }
 }
 
 std::vector<std::string> PastedShell::LinesSince(std::size_t mark, const std::string& prefix) const {
     std::vector<std::string> found;
-    for (std::size_t i = mark; i < m_seen && i < m_lines.size(); ++i)
-        if (m_lines[i].rfind(prefix, 0) == 0)
-            found.push_back(m_lines[i]);
+    for (std::size_t i = mark; i < m_seen && i < m_fromShell.Lines().size(); ++i)
+        if (m_fromShell.Lines()[i].rfind(prefix, 0) == 0)
+            found.push_back(m_fromShell.Lines()[i]);
     return found;
 }
 
@@ -224,7 +201,7 @@ std::optional<int> PastedShell::WaitForExit(std::chrono::milliseconds limit) {
         }
         if (std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;
-        ReadLines(std::chrono::milliseconds(20));
+        m_fromShell.ReadFor(std::chrono::milliseconds(20));
     }
     return std::nullopt;
 }
@@ -232,7 +209,7 @@ std::optional<int> PastedShell::WaitForExit(std::chrono::milliseconds limit) {
 // Without the JACK server's reports of late cycles, which a busy machine makes many of.
 std::string PastedShell::Tail(std::size_t count) const {
     std::vector<const std::string*> kept;
-    for (auto line = m_lines.rbegin(); line != m_lines.rend() && kept.size() < count; ++line)
+    for (auto line = m_fromShell.Lines().rbegin(); line != m_fromShell.Lines().rend() && kept.size() < count; ++line)
         if (line->rfind("Jack", 0) != 0)
             kept.push_back(&*line);
     std::string text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/LineReader.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -40,7 +42,6 @@ public:
     std::string Tail(std::size_t count = 60) const;
 
 private:
-    void ReadLines(std::chrono::milliseconds limit);
     void EndProcesses();
 
     std::string m_mark;
@@ -48,9 +49,7 @@ private:
     pid_t m_guardian = -1;
     int m_toGuardian = -1;
     int m_toShell = -1;
-    int m_fromShell = -1;
-    std::string m_partial;
-    std::vector<std::string> m_lines;
+    testsupport::LineReader m_fromShell;
     std::size_t m_seen = 0;
 };
 

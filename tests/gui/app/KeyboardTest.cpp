@@ -11,6 +11,7 @@
 #include "res/SwitchPageTemplate.h"
 #include "settings/SettingsObjects.h"
 #include "tests/sim/LoopbackBox.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,12 +28,6 @@
 #include <functional>
 #include <ostream>
 #include <vector>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -1,7 +1,5 @@
-#include "tests/gui/config/ConfigPageFixture.h"
+#include "tests/gui/config/MainDialogFixture.h"
 
-#include "app/CZERB20Dlg.h"
-#include "link/CMIDICommunicator.h"
 #include "res/ConfigPageIds.h"
 #include "res/MainDialogIds.h"
 #include "res/SwitchPageTemplate.h"
@@ -11,22 +9,8 @@ using namespace configtest;
 namespace {
 
 // The config page as the main dialog hosts it: created on every connect, removed on disconnect.
-class MainDialogConfigTest : public ::testing::Test {
+class MainDialogConfigTest : public MainDialogFixture<> {
 protected:
-    void SetUp() override {
-        ResetGlobals(2, 0, false);
-        ui::setMainWindow(&m_dialog);
-        ASSERT_TRUE(m_dialog.Create());
-        m_dialog.ShowWindow(true);
-    }
-
-    void TearDown() override {
-        m_dialog.DestroyWindow();
-        g_communicator.Close();
-        ui::setMainWindow(nullptr);
-        theApp = CZERB20App();
-    }
-
     void Connect() {
         ui::testing::ModalScript script{[](ui::Dialog& d) { ui::testing::click(d, ui::IDOK); }};
         ui::testing::click(m_dialog, res::maindlg::IDC_CONNECT);
@@ -43,11 +27,9 @@ protected:
         ui::testing::click(m_dialog.m_configPage, res::config::IDC_OPEN);
     }
 
-    ui::testing::ScriptedMessageBoxes m_boxes;
     ui::testing::ScriptedFileDialogs m_files;
     ui::testing::MemoryProfileStore m_profile;
     QTemporaryDir m_dir;
-    CZERB20Dlg m_dialog;
 };
 
 TEST_F(MainDialogConfigTest, ConnectReadsTheBoxAndReconnectsKeepOneFileName) {

@@ -1,10 +1,8 @@
 // The program connected to a new box: the box holds its factory settings, the pages show them and
 // the Write button stays steady, since nothing differs from what the box holds.
 
-#include "tests/gui/config/ConfigPageFixture.h"
+#include "tests/gui/config/MainDialogFixture.h"
 
-#include "app/CZERB20Dlg.h"
-#include "link/CMIDICommunicator.h"
 #include "res/ConfigPageIds.h"
 #include "res/CtrlPageIds.h"
 #include "res/MainDialogIds.h"
@@ -38,22 +36,8 @@ const NewBoxCase kNewBoxes[] = {
     {"Firmware14", 1, 4, ""},
 };
 
-class NewBox : public ::testing::TestWithParam<NewBoxCase> {
+class NewBox : public MainDialogFixture<::testing::TestWithParam<NewBoxCase>> {
 protected:
-    void SetUp() override {
-        ResetGlobals(2, 0, false);
-        ui::setMainWindow(&m_dialog);
-        ASSERT_TRUE(m_dialog.Create());
-        m_dialog.ShowWindow(true);
-    }
-
-    void TearDown() override {
-        m_dialog.DestroyWindow();
-        g_communicator.Close();
-        ui::setMainWindow(nullptr);
-        theApp = CZERB20App();
-    }
-
     // The Write button's face colour: its name, or "theme" for the theme's own.
     std::string WriteFace() {
         ui::Button write;
@@ -72,8 +56,6 @@ protected:
         return faces;
     }
 
-    ui::testing::ScriptedMessageBoxes m_boxes;
-    CZERB20Dlg m_dialog;
 };
 
 TEST_P(NewBox, ShowsTheFactorySettingsWithTheWriteButtonSteady) {

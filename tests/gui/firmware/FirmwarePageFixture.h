@@ -7,6 +7,7 @@
 #include "platform/ui/testing/UiTesting.h"
 #include "tests/sim/LoopbackBox.h"
 #include "tests/sim/ReplyTimingOverride.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 // The main dialog as the firmware page sees it: the page in a sheet, the bootloader version of
 // the last connect, and a Connect button that closes an open link.
