@@ -270,11 +270,12 @@ TEST_F(ProgramEndToEnd, FaultsDuringRead) {
         std::string fault;
         std::vector<QString> texts;
     };
+    // A reply that must fail the Read is wrong on every try, since a late first reply is retried.
     const Case cases[] = {
         {Fault("bad-checksum", CMD_READ_MEMORY, 64), {}},
         {Fault("bad-checksum", CMD_READ_MEMORY, 64, 3), {"Failed reading configuration data"}},
-        {Fault("wrong-echo", CMD_READ_MEMORY, 64), {"Failed reading configuration data"}},
-        {Fault("short-reply", CMD_READ_MEMORY, 64) + ",length=40", {"Failed reading configuration data"}},
+        {Fault("wrong-echo", CMD_READ_MEMORY, 64, -1), {"Failed reading configuration data"}},
+        {Fault("short-reply", CMD_READ_MEMORY, 64, -1) + ",length=40", {"Failed reading configuration data"}},
         {Fault("invalid-short", CMD_READ_MEMORY, 64), {QString::fromLatin1(kInvalidShortMessageText)}},
     };
     const std::vector<std::uint8_t> memory = StoredImage();
@@ -326,14 +327,15 @@ const QString kWriteFailed =
     "hold a mix of old and new settings.";
 
 // A silent box stores nothing of the block it does not answer; a wrong echo comes from a box that
-// stored it.
+// stored it. A reply that is wrong stays wrong on every try: on a loaded machine the first one may
+// come too late, and a good reply to the retry would hide what the test is about.
 const WriteFailureCase kWriteFailureCases[] = {
     {"WriteToASilentBox", config::IDC_WRITE, "no-reply,times=3", 3, nullptr},
-    {"WriteWithAWrongEcho", config::IDC_WRITE, "wrong-echo", 4, nullptr},
+    {"WriteWithAWrongEcho", config::IDC_WRITE, "wrong-echo,times=-1", 4, nullptr},
     {"WriteWhenThePortsGo", config::IDC_WRITE, "vanish", 0,
      "The MIDI port is no longer available. The device may have been unplugged."},
     {"ResetToASilentBox", config::IDC_RESET, "no-reply,times=3", 3, nullptr},
-    {"ResetWithAWrongEcho", config::IDC_RESET, "wrong-echo", 4, nullptr},
+    {"ResetWithAWrongEcho", config::IDC_RESET, "wrong-echo,times=-1", 4, nullptr},
     {"ResetWhenThePortsGo", config::IDC_RESET, "vanish", 0,
      "The MIDI port is no longer available. The device may have been unplugged."},
 };

@@ -123,7 +123,9 @@ TEST_F(SimOverJack, BootloaderProgramsAFlashRowWithWireTime) {
 }
 
 TEST_F(SimOverJack, SpoiledRepliesAreRetriedAcrossProcesses) {
-    Start({"--fault", "bad-checksum,cmd=0x0D,times=1", "--fault", "wrong-echo,cmd=0x0C"});
+    // Every analog reply names the wrong command: on a loaded machine a reply may come after the
+    // link's one-second limit, and a retry must then meet the same fault, not a good reply.
+    Start({"--fault", "bad-checksum,cmd=0x0D,times=1", "--fault", "wrong-echo,cmd=0x0C,times=-1"});
     std::array<std::uint8_t, 32> block{};
     EXPECT_EQ(g_communicator.ReadMemoryBlock(0, block.data()), 1);
     std::uint16_t value = 0xFFFF;
