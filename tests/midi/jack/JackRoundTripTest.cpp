@@ -69,10 +69,12 @@ protected:
     }
 
     // A JACK connection takes effect some cycles after it is made; until then messages are lost.
+    // On a loaded machine under a sanitizer that has taken more than five seconds.
     bool waitUntilConnected() {
         static const std::vector<std::uint8_t> noteOff{0x80, 0x00, 0x00};
         in.StartRecording();
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
             out.SendMsg(noteOff.data(), 3);
             if (warmUp.waitFor(1, std::chrono::milliseconds(50)))
                 break;
