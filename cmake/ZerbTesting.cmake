@@ -21,8 +21,16 @@ function(zerb_add_gtest name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main zerb_warnings)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${extra_properties})
+  # The labels are set apart: PROPERTIES is read as name-value pairs, and a list of labels there
+  # would be taken apart, its second label read as a property's name and every pair after it
+  # shifted (so a RESOURCE_LOCK was lost). The tests are known only when ctest runs, so a file
+  # included after the discovery labels them by the list the discovery leaves.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${extra_properties})
+  set(label_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+  file(WRITE "${label_file}"
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_file}")
 
   if(NOT ARG_WHOLE_TIMEOUT)
     set(ARG_WHOLE_TIMEOUT 300)
