@@ -76,10 +76,7 @@ std::string DrivenProgram::Start(const ProgramLaunch& launch) {
     const bool dropRoot = ProgramUser(launch) != ::geteuid();
     const rlimit fileSizeLimit{launch.fileSizeLimit.value_or(RLIM_INFINITY),
                                launch.fileSizeLimit.value_or(RLIM_INFINITY)};
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = testsupport::ExecPointers(environment);
 
     // A command sent after the program ended must fail the test, not end the test process.
     std::signal(SIGPIPE, SIG_IGN);

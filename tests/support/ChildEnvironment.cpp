@@ -20,4 +20,12 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std::string
     return environment;
 }
 
+std::vector<char*> ExecPointers(std::vector<std::string>& entries) {
+    std::vector<char*> pointers;
+    for (std::string& entry : entries)
+        pointers.push_back(entry.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 } // namespace testsupport

@@ -1,5 +1,7 @@
 #include "tests/tryout/PastedShell.h"
 
+#include "tests/support/ChildEnvironment.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -85,10 +87,7 @@ std::string PastedShell::Start(const std::string& folder, const std::vector<std:
     std::vector<char*> argv{bash.data(), nullptr};
     std::vector<std::string> env = environment;
     env.push_back(m_mark);
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = testsupport::ExecPointers(env);
 
     // Pasting after the shell ended must fail the test, not end the test process.
     std::signal(SIGPIPE, SIG_IGN);
