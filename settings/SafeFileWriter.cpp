@@ -1,5 +1,6 @@
 #include "settings/SafeFileWriter.h"
 
+#include "settings/LinkTarget.h"
 #include "settings/RegularFile.h"
 
 #include <atomic>
@@ -37,20 +38,6 @@ public:
 private:
     int m_fd;
 };
-
-// The path the data really belongs to: a link's final target, so the link itself survives.
-bool ResolveTarget(const std::string& path, std::string& target) {
-    struct stat linkInfo {};
-    if (lstat(path.c_str(), &linkInfo) != 0 || !S_ISLNK(linkInfo.st_mode)) {
-        target = path;
-        return true;
-    }
-    char resolved[PATH_MAX];
-    if (!realpath(path.c_str(), resolved))
-        return false; // dangling or looping link
-    target = resolved;
-    return true;
-}
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -152,6 +139,22 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
+// A new file made under its own name, where no other name fits beside it; it goes again when the
+// data does not fit, as there was no file before.
+bool WriteNewFile(const std::string& target, std::string_view data) {
+    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAllAt(fd, data, 0) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
+        unlink(target.c_str());
+        return false;
+    }
+    SyncFolder(FolderOf(target));
+    return true;
+}
+
 bool MayNotReplace(int error) {
     return error == EACCES || error == EPERM;
 }
@@ -171,16 +174,22 @@ bool OpenExisting(const std::string& target, FileHandle& existing, struct stat& 
 
 bool WriteFileSafely(const std::string& path, std::string_view data) {
     std::string target;
-    if (path.empty() || !ResolveTarget(path, target))
+    if (path.empty() || !FinalLinkTarget(path, target))
         return false;
     FileHandle existing;
     struct stat existingInfo {};
     if (!OpenExisting(target, existing, existingInfo))
         return false;
+    // A replacement would take only this one name of the file; every other name must see the data.
+    if (existing.valid() && existingInfo.st_nlink > 1)
+        return WriteInPlace(existing.get(), data);
 
     std::string tempPath;
     const int fd = CreateTemporary(target, tempPath);
     if (fd < 0) {
+        // A path so near the system's limit that only the file's own name fits in it.
+        if (errno == ENAMETOOLONG)
+            return existing.valid() ? WriteInPlace(existing.get(), data) : WriteNewFile(target, data);
         // A folder the user may not add to: the file, if the user may write it, takes the data.
         return MayNotReplace(errno) && existing.valid() && WriteInPlace(existing.get(), data);
     }

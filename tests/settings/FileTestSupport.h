@@ -55,6 +55,17 @@ inline void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
+// The permissions that a new file of this process, and of the processes it starts, gets; found
+// with a file made for a moment in folder.
+inline mode_t NewFileMode(const std::string& folder) {
+    const std::string probe = folder + "/new-file-mode";
+    WriteFile(probe, "");
+    struct stat info {};
+    stat(probe.c_str(), &info);
+    std::filesystem::remove(probe);
+    return info.st_mode & 07777;
+}
+
 constexpr int kChildCannotDropPrivileges = 77;
 
 // Runs work in a child process and answers its exit code (-1 when it did not exit normally).
