@@ -167,6 +167,39 @@ const FileCase kCases[] = {
          EXPECT_EQ(OwnerOf(path), e2e::ProgramUser(s.launch));
          EXPECT_EQ(Names(s.File("locked")), std::set<std::string>{"settings.z20"});
      }},
+    {"SaveAsOverAFileWithASecondHardLink",
+     res::config::IDC_SAVEAS,
+     [](Scene& s) {
+         WriteFile(s.File("kept.z20"), TextWithMode(3));
+         ASSERT_EQ(::link(s.File("kept.z20").c_str(), s.File("twin.z20").c_str()), 0);
+         s.typed = s.File("kept.z20");
+     },
+     {},
+     [](const Scene& s) {
+         EXPECT_TRUE(SameText(ReadFile(s.File("kept.z20")), FactoryText()));
+         EXPECT_TRUE(SameText(ReadFile(s.File("twin.z20")), FactoryText()))
+             << "the second name kept the old file";
+         struct stat kept {};
+         struct stat twin {};
+         ASSERT_EQ(::stat(s.File("kept.z20").c_str(), &kept), 0);
+         ASSERT_EQ(::stat(s.File("twin.z20").c_str(), &twin), 0);
+         EXPECT_EQ(kept.st_ino, twin.st_ino) << "the two names are two files now";
+         EXPECT_EQ(kept.st_nlink, 2u);
+         EXPECT_EQ(Names(s.files.path()), (std::set<std::string>{"kept.z20", "twin.z20", "other.z20"}));
+     }},
+    {"SaveAsOntoADanglingSymbolicLink",
+     res::config::IDC_SAVEAS,
+     [](Scene& s) {
+         ASSERT_EQ(::symlink("saved.z20", s.File("link.z20").c_str()), 0);
+         s.typed = s.File("link.z20");
+     },
+     {},
+     [](const Scene& s) {
+         EXPECT_EQ(std::filesystem::read_symlink(s.File("link.z20")), "saved.z20");
+         EXPECT_TRUE(SameText(ReadFile(s.File("saved.z20")), FactoryText()));
+         EXPECT_EQ(ModeOf(s.File("saved.z20")), NewFileMode(s.config.path()));
+         EXPECT_EQ(Names(s.files.path()), (std::set<std::string>{"link.z20", "saved.z20", "other.z20"}));
+     }},
     {"OpenAPipe",
      res::config::IDC_OPEN,
      [](Scene& s) {
