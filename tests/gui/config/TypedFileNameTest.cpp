@@ -6,9 +6,15 @@
 #include "res/ConfigPageIds.h"
 #include "tests/gui/support/FileDialogUser.h"
 
+#include <QFile>
+#include <QFileDialog>
+
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 using namespace configtest;
 using namespace res::config;
@@ -67,6 +73,9 @@ TEST_F(TypedFileName, SaveAsWritesTheTypedNameWithQuotes) {
         ui::testing::chooseComboEntry(m_page, IDC_MODE, 2);
 
         FileDialogUser user(FileDialogUser::Way::Type, c.typed);
+        user.BeforeTaking([](QFileDialog& dialog) {
+            ui::testing::saveShotIfAsked(&dialog, QStringLiteral("save-as-typed-name-with-quotes"));
+        });
         ui::testing::mouseClick(m_page, IDC_SAVEAS);
 
         ASSERT_TRUE(user.acted()) << "no file dialog showed";
@@ -90,6 +99,36 @@ TEST_F(TypedFileName, OpenReadsTheTypedNameWithQuotes) {
     EXPECT_EQ(Selection(m_page, IDC_MODE), 3);
     EXPECT_EQ(m_host.GetWindowText().toStdString(), (R"(my "live" set.z20 - )" + kMainCaption).toStdString());
     EXPECT_EQ(m_boxes.texts(), std::vector<QString>{});
+}
+
+// Qt's dialog neither lists nor hands back a name that is not UTF-8: the name a person types to
+// mean it (café.z20) is a name of its own, and the file of the other bytes stays as it is.
+TEST_F(TypedFileName, ANameThatIsNotUtf8IsNeverTakenForTheTypedOne) {
+    const std::string latin1 = m_dir.path().toStdString() + "/caf\xe9.z20"; // é as one byte
+    std::ofstream(latin1, std::ios::binary) << SettingsWithMode(3);
+    const QString typed = QStringLiteral("caf\u00e9.z20");
+
+    {
+        FileDialogUser user(FileDialogUser::Way::Type, typed);
+        ui::testing::mouseClick(m_page, IDC_OPEN);
+        ASSERT_TRUE(user.acted()) << "no file dialog showed";
+        EXPECT_EQ(m_boxes.texts(), std::vector<QString>{"Read file failed"});
+    }
+    m_boxes.clear();
+    ui::testing::chooseComboEntry(m_page, IDC_MODE, 2);
+    {
+        FileDialogUser user(FileDialogUser::Way::Type, typed);
+        ui::testing::mouseClick(m_page, IDC_SAVEAS);
+        ASSERT_TRUE(user.acted()) << "no file dialog showed";
+    }
+
+    const std::string saved = Bytes(m_dir.filePath(typed));
+    EXPECT_TRUE(saved == SettingsWithMode(2)) << "the typed name holds " << Summary(saved);
+    std::ifstream file(latin1, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(kept == SettingsWithMode(3)) << "the other file now holds " << Summary(kept);
+    EXPECT_EQ(m_boxes.texts(), std::vector<QString>{});
+    ::unlink(latin1.c_str()); // Qt's temporary folder cannot see it to remove it
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Qt's own file dialog as the program runs it, answered with typed keys: the name a person types
-// is the name the dialog hands back, whatever characters it holds.
+// Qt's own file dialog as the program runs it, answered with typed keys and mouse clicks: the name
+// a person types is the name the dialog hands back, whatever characters it holds, and a name the
+// dialog cannot hand back (not UTF-8) is refused rather than exchanged for another.
 
 #include "platform/ui/FileDialog.h"
 #include "tests/gui/support/FileDialogUser.h"
@@ -9,6 +10,13 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include <optional>
 #include <ostream>
@@ -114,6 +122,86 @@ TEST(QtFileDialog, TheOpenButtonTakesATypedNameWithQuotes) {
 
     ASSERT_TRUE(user.acted()) << "no file dialog showed";
     EXPECT_FALSE(user.stayedOpen());
+    EXPECT_EQ(chosen.value_or("(cancelled)").toStdString(), folder.filePath(name).toStdString());
+}
+
+} // namespace
+
+namespace {
+
+// A folder of its own whose files may have names that Qt does not see (QTemporaryDir would leave
+// them behind).
+class ByteNamedFiles {
+public:
+    ByteNamedFiles() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zerb-names-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~ByteNamedFiles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    ByteNamedFiles(const ByteNamedFiles&) = delete;
+    ByteNamedFiles& operator=(const ByteNamedFiles&) = delete;
+
+    bool isValid() const { return !m_path.empty(); }
+    QString path() const { return QString::fromStdString(m_path); }
+    QString filePath(const QString& name) const { return path() + "/" + name; }
+    // A file made by its bytes, as another program or another system's file system leaves it.
+    bool Make(const std::string& name) const {
+        const int fd = ::open((m_path + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        return fd >= 0 && ::close(fd) == 0;
+    }
+
+private:
+    std::string m_path;
+};
+
+// Qt lists a folder's names as UTF-8 text and leaves out those that are not: its dialog cannot hand
+// such a name back, and offers nothing in its place.
+TEST(QtFileDialog, NamesThatAreNotUtf8AreNotOffered) {
+    struct Case {
+        const char* what;
+        ui::FileDialogRequest request;
+        std::string latin1; // é as one byte
+        QString plain;
+    };
+    for (const Case& c : {Case{"Open", Open(), "caf\xe9.z20", "plain.z20"},
+                          Case{"Save As", Save(), "caf\xe9.z20", "plain.z20"},
+                          Case{"Browse", Browse(), "ZERB-20_V3.00_caf\xe9.hex", "plain.hex"}}) {
+        SCOPED_TRACE(c.what);
+        ByteNamedFiles folder;
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(folder.Make(c.latin1));
+        ASSERT_TRUE(folder.Make(c.plain.toStdString()));
+        ui::FileDialogRequest request = c.request;
+        request.initialDir = folder.path();
+
+        FileDialogUser user(FileDialogUser::Way::LookAtEntries, c.plain);
+        const std::optional<QString> chosen = ui::fileDialog(request);
+
+        ASSERT_TRUE(user.acted()) << "the folder list did not show " << c.plain.toStdString();
+        EXPECT_EQ(user.listed().join("|").toStdString(), c.plain.toStdString());
+        EXPECT_FALSE(chosen.has_value());
+    }
+}
+
+// A name that holds the replacement character as UTF-8 text is a name like any other.
+TEST(QtFileDialog, ANameWithAReplacementCharacterOfItsOwnIsHandedBack) {
+    ByteNamedFiles folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = QStringLiteral("caf\uFFFD.z20");
+    ASSERT_TRUE(folder.Make("caf\xe9.z20"));
+    ASSERT_TRUE(folder.Make(name.toStdString()));
+    ui::FileDialogRequest request = Open();
+    request.initialDir = folder.path();
+
+    FileDialogUser user(FileDialogUser::Way::ClickEntry, name);
+    const std::optional<QString> chosen = ui::fileDialog(request);
+
+    ASSERT_TRUE(user.acted()) << "the entry was not clicked";
+    EXPECT_EQ(user.listed().join("|").toStdString(), name.toStdString());
     EXPECT_EQ(chosen.value_or("(cancelled)").toStdString(), folder.filePath(name).toStdString());
 }
 

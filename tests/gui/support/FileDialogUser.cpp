@@ -13,6 +13,8 @@
 
 namespace {
 constexpr int kPollMilliseconds = 10;
+// How long a person waits for the folder list to show the entry before cancelling.
+constexpr qint64 kListingPatience = 60000;
 
 QPushButton* AcceptButton(QFileDialog* dialog) {
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
@@ -20,6 +22,21 @@ QPushButton* AcceptButton(QFileDialog* dialog) {
         return nullptr;
     return buttons->button(dialog->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open
                                                                            : QDialogButtonBox::Save);
+}
+
+QListView* FolderList(QFileDialog* dialog) {
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    return list != nullptr && list->model() != nullptr ? list : nullptr;
+}
+
+QModelIndex EntryShowing(QListView* list, const QString& text) {
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(root); ++row) {
+        const QModelIndex entry = list->model()->index(row, 0, root);
+        if (entry.data().toString() == text)
+            return entry;
+    }
+    return {};
 }
 } // namespace
 
@@ -61,48 +78,68 @@ void FileDialogUser::Look() {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (dialog == nullptr || m_acting || m_dialog == dialog)
         return;
-    if (m_way == Way::ClickEntry && !ClickEntry(dialog))
-        return; // the folder is not listed yet
+    // The folder is listed by a thread of its own, after the dialog shows.
+    if ((m_way == Way::ClickEntry || m_way == Way::LookAtEntries) && !ListShowsEntry(dialog)) {
+        if (m_shown.isNull() || m_shown.data() != dialog) {
+            m_shown = dialog;
+            m_waiting.start();
+        } else if (m_waiting.elapsed() > kListingPatience) {
+            m_dialog = dialog;
+            QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Escape); });
+        }
+        return;
+    }
     m_dialog = dialog;
     m_acting = true;
     QTimer::singleShot(0, dialog, [this, dialog] { Act(dialog); });
 }
 
-bool FileDialogUser::ClickEntry(QFileDialog* dialog) {
-    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
-    if (list == nullptr || list->model() == nullptr)
+bool FileDialogUser::ListShowsEntry(QFileDialog* dialog) {
+    QListView* list = FolderList(dialog);
+    if (list == nullptr || !EntryShowing(list, m_text).isValid())
         return false;
     const QModelIndex root = list->rootIndex();
-    for (int row = 0; row < list->model()->rowCount(root); ++row) {
-        const QModelIndex entry = list->model()->index(row, 0, root);
-        if (entry.data().toString() != m_text)
-            continue;
-        list->scrollTo(entry);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(entry).center());
-        return true;
-    }
-    return false;
+    for (int row = 0; row < list->model()->rowCount(root); ++row)
+        m_listed << list->model()->index(row, 0, root).data().toString();
+    return true;
+}
+
+void FileDialogUser::ClickEntry(QFileDialog* dialog) {
+    QListView* list = FolderList(dialog);
+    const QModelIndex entry = EntryShowing(list, m_text);
+    list->scrollTo(entry);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(entry).center());
 }
 
 void FileDialogUser::Act(QFileDialog* dialog) {
-    if (m_way != Way::ClickEntry) {
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (field == nullptr)
-            return;
+    m_acted = true;
+    if (m_way == Way::LookAtEntries) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return;
+    }
+    if (m_way == Way::ClickEntry) {
+        ClickEntry(dialog);
+    } else if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
         field->setFocus();
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, m_text);
+        for (const QChar character : m_text) {
+            if (character.unicode() < 0x80)
+                QTest::keyClick(field, character.toLatin1());
+            else // a key of a keyboard layout beyond ASCII
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(character), Qt::NoModifier);
+        }
     }
-    m_acted = true;
-    if (auto* list = dialog->findChild<QListView*>(QStringLiteral("listView")))
+    if (QListView* list = FolderList(dialog))
         for (const QModelIndex& entry : list->selectionModel()->selectedRows())
             m_marked << entry.data().toString();
+    if (m_beforeTaking)
+        m_beforeTaking(*dialog);
     if (m_way == Way::Type) {
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
     } else if (QPushButton* button = AcceptButton(dialog)) {
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
     }
-    if (!m_dialog.isNull() && dialog->isVisible()) {
+    if (dialog->isVisible()) {
         m_stayedOpen = true;
         QTest::keyClick(dialog, Qt::Key_Escape);
     }
