@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -101,11 +102,32 @@ TEST_P(TypedNames, AreHandedBackAsTyped) {
     EXPECT_EQ(user.messages().join("|").toStdString(),
               QStringList(c.messages.begin(), c.messages.end()).join("|").toStdString());
     // Qt's list reading marks the quoted word's file in the folder list, as if it were the one.
-    EXPECT_EQ(user.marked().join("|").toStdString(), "") << "marked in the folder list";
+    for (const QString& marked : user.marked())
+        EXPECT_EQ(marked.toStdString(), QFileInfo(typed).fileName().toStdString()) << "marked in the folder list";
 }
 
 INSTANTIATE_TEST_SUITE_P(QtFileDialog, TypedNames, ::testing::ValuesIn(kTypedNames),
                          [](const ::testing::TestParamInfo<TypedNameCase>& info) { return info.param.name; });
+
+// A click on an entry puts its name into the name field, and takes it with the button.
+TEST(QtFileDialog, AClickedNameWithQuotesIsHandedBackAndStaysMarked) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = QStringLiteral(R"(my "live" set.z20)");
+    for (const QString& file : {QStringLiteral("live.z20"), name}) {
+        QFile made(folder.filePath(file));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    ui::FileDialogRequest request = Open();
+    request.initialDir = folder.path();
+
+    FileDialogUser user(FileDialogUser::Way::ClickEntry, name);
+    const std::optional<QString> chosen = ui::fileDialog(request);
+
+    ASSERT_TRUE(user.acted()) << "the entry was not clicked";
+    EXPECT_EQ(user.marked().join("|").toStdString(), name.toStdString());
+    EXPECT_EQ(chosen.value_or("(cancelled)").toStdString(), folder.filePath(name).toStdString());
+}
 
 // Qt enables its Open button only where its list reading names a file that exists.
 TEST(QtFileDialog, TheOpenButtonTakesATypedNameWithQuotes) {
