@@ -52,9 +52,9 @@ void SingleNameFileDialog::AcceptTypedName(const QString& typed) {
     }
     // The questions and their texts are those of Qt's dialog, in its translation.
     if (fileMode() == ExistingFile && !info.exists()) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("%1\nFile not found.\nPlease verify the correct file name was given.")
-                                 .arg(info.fileName()));
+        QMessageBox::warning(
+            this, windowTitle(),
+            tr("%1\nFile not found.\nPlease verify the correct file name was given.").arg(info.fileName()));
         return;
     }
     if (acceptMode() == AcceptSave && info.exists() && !testOption(DontConfirmOverwrite) &&

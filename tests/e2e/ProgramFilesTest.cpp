@@ -294,7 +294,8 @@ TEST_P(ProgramFiles, SaysWhatFailedKeepsTheFilesAndGoesOn) {
     c.check(scene);
     if (!c.caption.empty()) {
         m_program.Send("caption");
-        EXPECT_TRUE(m_program.WaitForLine("caption " + c.caption, e2e::Scaled(20s))) << m_program.ReportText();
+        EXPECT_TRUE(m_program.WaitForLine("caption " + c.caption, e2e::Scaled(20s)))
+            << m_program.ReportText();
     }
 
     // It goes on: another file opens and names the window.

@@ -33,7 +33,8 @@ namespace fs = std::filesystem;
 class ProgramCopy {
 public:
     ProgramCopy() {
-        m_folder = fs::temp_directory_path() / ("zerb-e2e-programs-" + std::to_string(::getpid()) + "-\xff\xfe");
+        m_folder =
+            fs::temp_directory_path() / ("zerb-e2e-programs-" + std::to_string(::getpid()) + "-\xff\xfe");
         fs::create_directories(m_folder);
         std::error_code linked;
         fs::create_hard_link(ZERB20_PATH, Program(), linked);
@@ -75,7 +76,8 @@ TEST_F(ProgramFolder, NamesThatAreNotUtf8AreListedAndWritten) {
     launch.executable = copy.Program();
     e2e::DrivenProgram program;
     ASSERT_EQ(program.Start(launch), "");
-    ASSERT_TRUE(program.WaitForLine("ready", e2e::Scaled(20s))) << program.ReportText() << program.ErrorOutput();
+    ASSERT_TRUE(program.WaitForLine("ready", e2e::Scaled(20s)))
+        << program.ReportText() << program.ErrorOutput();
     program.Send("connect\t" + BoxInputName() + "\t" + BoxOutputName());
     ASSERT_TRUE(program.WaitForLine("connected", e2e::Scaled(20s))) << program.ReportText();
     const std::string verify = std::to_string(res::IDC_FW_VERIFY);

@@ -208,11 +208,14 @@ TEST_F(ReadmeTryOut, PastedAsOneBlockConnectsReadsCalibratesAndUpdatesTheFirmwar
     m_shell->Paste(block);
 
     // Typed ahead, as a person does: the driver connects once the program shows its window.
-    ASSERT_NE(Do("connect\t" + kBoxIn + "\t" + kBoxOut, "connected", 10min), "");
+    ASSERT_NE(Do("connect\t" + kBoxIn + "\t" + kBoxOut, "connected", 10min), "")
+        << kJackLog << " holds:\n"
+        << ReadFile(m_folder / kJackLog);
     // The server's messages go to the log the README names, not into the terminal.
     const std::string jackLog = ReadFile(m_folder / kJackLog);
     EXPECT_EQ(jackLog.rfind("jackdmp", 0), 0u) << "build/jackd.log holds:\n" << jackLog;
-    EXPECT_EQ(m_shell->LinesSince(0, "jackdmp"), std::vector<std::string>{}) << "jackd wrote into the terminal";
+    EXPECT_EQ(m_shell->LinesSince(0, "jackdmp"), std::vector<std::string>{})
+        << "jackd wrote into the terminal";
     EXPECT_EQ(Shown(res::config::IDC_MODE), "Both Send and Receive to a Device");
     EXPECT_EQ(Shown(res::ctrl::IDC_HEEL), "0");
     const std::string steady = Faces(res::config::IDC_WRITE);

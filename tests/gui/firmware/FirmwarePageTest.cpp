@@ -13,8 +13,8 @@
 #include <QRegularExpression>
 
 #include <array>
-#include <fstream>
 #include <chrono>
+#include <fstream>
 
 using namespace HexText;
 
@@ -220,12 +220,14 @@ TEST_F(FirmwarePageTest, NamesThatAreNotUtf8AreListedAndWritten) {
     std::filesystem::create_directory(folder);
     CPropPage2::SetProgramFolderForTesting(folder.string());
     const std::string latin1 = "ZERB-20_V3.00_caf\xe9"; // é as one byte
-    std::ofstream(folder / (latin1 + ".hex"), std::ios::binary) << Span(0x2800, 0x2800 + 2 * 256, Pattern) + End();
+    std::ofstream(folder / (latin1 + ".hex"), std::ios::binary)
+        << Span(0x2800, 0x2800 + 2 * 256, Pattern) + End();
     std::ofstream(folder / "ZERB-20_V3.00_a_MustangV2.hex", std::ios::binary)
         << Span(0x2800, 0x2800 + 2 * 256, Twelve) + End();
     Verify();
-    EXPECT_EQ(ListEntries(), (std::vector<std::string>{"ZERB-20_V3.00_caf\uFFFD",
-                                                       "ZERB-20_V3.00_a_MustangV2\t(Recommended firmware for MustangV2)"}));
+    EXPECT_EQ(ListEntries(),
+              (std::vector<std::string>{"ZERB-20_V3.00_caf\uFFFD",
+                                        "ZERB-20_V3.00_a_MustangV2\t(Recommended firmware for MustangV2)"}));
     ui::testing::chooseListEntry(m_page, res::IDC_FW_LIST, 1);
     ui::testing::chooseListEntry(m_page, res::IDC_FW_LIST, 0);
     EXPECT_EQ(m_page.m_strFirmwarePath, (folder / (latin1 + ".hex")).string());

@@ -43,7 +43,8 @@ void PrintTo(const TypedNameCase& c, std::ostream* out) {
 }
 
 ui::FileDialogRequest Save(bool overwritePrompt = false) {
-    return {.open = false, .defaultExt = "*.z20", .filter = kSettingsFilter, .overwritePrompt = overwritePrompt};
+    return {
+        .open = false, .defaultExt = "*.z20", .filter = kSettingsFilter, .overwritePrompt = overwritePrompt};
 }
 ui::FileDialogRequest Open() {
     return {.open = true, .defaultExt = "*.z20", .filter = kSettingsFilter};
@@ -54,28 +55,71 @@ ui::FileDialogRequest Browse() {
 
 // Each folder also holds a file named as the quoted word, which Qt's list reading of the text picks.
 const TypedNameCase kTypedNames[] = {
-    {"SaveAsAPathWithQuotes", Save(), {"live.z20"}, R"(<folder>/my "live" set.z20)", {},
-     R"(my "live" set.z20)", {}},
-    {"SaveAsANameWithQuotesGetsTheSuffix", Save(), {"quoted.z20"}, R"(it's "quoted")", {},
-     R"(it's "quoted".z20)", {}},
+    {"SaveAsAPathWithQuotes",
+     Save(),
+     {"live.z20"},
+     R"(<folder>/my "live" set.z20)",
+     {},
+     R"(my "live" set.z20)",
+     {}},
+    {"SaveAsANameWithQuotesGetsTheSuffix",
+     Save(),
+     {"quoted.z20"},
+     R"(it's "quoted")",
+     {},
+     R"(it's "quoted".z20)",
+     {}},
     {"SaveAsANameInQuotes", Save(), {"live.z20"}, R"("live" take 2)", {}, R"("live" take 2.z20)", {}},
     {"SaveAsANameOfOneQuote", Save(), {}, R"(")", {}, R"(".z20)", {}},
-    {"OpenANameWithQuotes", Open(), {"live.z20", R"(my "live" set.z20)"}, R"(my "live" set.z20)", {},
-     R"(my "live" set.z20)", {}},
-    {"BrowseToAnExistingNameWithQuotes", Browse(), {"3.00", R"(fw "3.00".hex)"}, R"(fw "3.00".hex)", {},
-     R"(fw "3.00".hex)", {}},
-    {"BrowseToANameWhoseQuotedWordNamesNoFile", Browse(), {R"(fw "new".hex)"}, R"(fw "new".hex)", {},
-     R"(fw "new".hex)", {}},
-    {"BrowseToAMissingNameWithQuotes", Browse(), {"3.00"}, R"(fw "3.00".hex)", {}, std::nullopt,
+    {"OpenANameWithQuotes",
+     Open(),
+     {"live.z20", R"(my "live" set.z20)"},
+     R"(my "live" set.z20)",
+     {},
+     R"(my "live" set.z20)",
+     {}},
+    {"BrowseToAnExistingNameWithQuotes",
+     Browse(),
+     {"3.00", R"(fw "3.00".hex)"},
+     R"(fw "3.00".hex)",
+     {},
+     R"(fw "3.00".hex)",
+     {}},
+    {"BrowseToANameWhoseQuotedWordNamesNoFile",
+     Browse(),
+     {R"(fw "new".hex)"},
+     R"(fw "new".hex)",
+     {},
+     R"(fw "new".hex)",
+     {}},
+    {"BrowseToAMissingNameWithQuotes",
+     Browse(),
+     {"3.00"},
+     R"(fw "3.00".hex)",
+     {},
+     std::nullopt,
      {"fw \"3.00\".hex\nFile not found.\nPlease verify the correct file name was given."}},
-    {"ReplacingANameWithQuotesIsAskedYes", Save(true), {"live.z20", R"(my "live" set.z20)"},
-     R"(my "live" set.z20)", {"Yes"}, R"(my "live" set.z20)",
+    {"ReplacingANameWithQuotesIsAskedYes",
+     Save(true),
+     {"live.z20", R"(my "live" set.z20)"},
+     R"(my "live" set.z20)",
+     {"Yes"},
+     R"(my "live" set.z20)",
      {"my \"live\" set.z20 already exists.\nDo you want to replace it?"}},
-    {"ReplacingANameWithQuotesIsAskedNo", Save(true), {"live.z20", R"(my "live" set.z20)"},
-     R"(my "live" set.z20)", {"No"}, std::nullopt,
+    {"ReplacingANameWithQuotesIsAskedNo",
+     Save(true),
+     {"live.z20", R"(my "live" set.z20)"},
+     R"(my "live" set.z20)",
+     {"No"},
+     std::nullopt,
      {"my \"live\" set.z20 already exists.\nDo you want to replace it?"}},
-    {"ANewNameWithQuotesIsNotAsked", Save(true), {"live.z20"}, R"(my "live" set.z20)", {},
-     R"(my "live" set.z20)", {}},
+    {"ANewNameWithQuotesIsNotAsked",
+     Save(true),
+     {"live.z20"},
+     R"(my "live" set.z20)",
+     {},
+     R"(my "live" set.z20)",
+     {}},
 };
 
 class TypedNames : public ::testing::TestWithParam<TypedNameCase> {};
@@ -103,7 +147,8 @@ TEST_P(TypedNames, AreHandedBackAsTyped) {
               QStringList(c.messages.begin(), c.messages.end()).join("|").toStdString());
     // Qt's list reading marks the quoted word's file in the folder list, as if it were the one.
     for (const QString& marked : user.marked())
-        EXPECT_EQ(marked.toStdString(), QFileInfo(typed).fileName().toStdString()) << "marked in the folder list";
+        EXPECT_EQ(marked.toStdString(), QFileInfo(typed).fileName().toStdString())
+            << "marked in the folder list";
 }
 
 INSTANTIATE_TEST_SUITE_P(QtFileDialog, TypedNames, ::testing::ValuesIn(kTypedNames),
