@@ -2,12 +2,12 @@
 
 #include "firmware/CUserPrompt.h"
 #include "firmware/HexRecord.h"
+#include "settings/RegularFile.h"
 
 #include <algorithm>
 #include <fcntl.h>
 #include <initializer_list>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,20 +44,12 @@ struct FileCloser {
 };
 
 // Only a regular file opens: fopen would open a folder (read as an empty file), wait on a pipe until
-// something writes to it, and read a device that may never end. The open does not wait, in case
-// something else took the file's name in between.
+// something writes to it, and read a device that may never end.
 std::FILE* OpenForReading(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return nullptr;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
         return nullptr;
-    const int flags = fcntl(fd, F_GETFL);
-    std::FILE* file = nullptr;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flags >= 0 &&
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
-        file = fdopen(fd, "r");
+    std::FILE* file = fdopen(fd, "r");
     if (file == nullptr)
         close(fd);
     return file;

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <exception>
 
@@ -102,7 +103,10 @@ void CPropPage2::UpdateVisibility() {
 std::string CPropPage2::GetProgramFolder() {
     if (!g_programFolderForTesting.empty())
         return g_programFolderForTesting;
-    return QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString() + "/";
+    const std::string folder = FirmwareFiles::ProgramFolder();
+    if (!folder.empty())
+        return folder;
+    return QFile::encodeName(QDir(QCoreApplication::applicationDirPath()).absolutePath()).toStdString() + "/";
 }
 
 void CPropPage2::SetProgramFolderForTesting(const std::string& folder) {
@@ -125,7 +129,8 @@ void CPropPage2::AddFirmwareEntry(const std::string& name) {
     const std::optional<std::string> entry = FirmwareFiles::EntryText(name);
     if (!entry)
         return;
-    m_firmwareList.AddString(QString::fromStdString(*entry));
+    // Shown as well as UTF-8 allows; opened by its own bytes.
+    m_firmwareList.AddString(QString::fromStdString(*entry), *entry);
     m_firmwareList.SetTabStops(kRecommendationTabStop);
 }
 
@@ -134,7 +139,7 @@ void CPropPage2::OnFirmwareSelChange() {
     if (selection < 0) {
         m_strFirmwarePath.clear();
     } else {
-        const std::string entry = m_firmwareList.GetText(selection).toStdString();
+        const std::string entry = m_firmwareList.GetBytes(selection);
         m_strFirmwarePath = GetProgramFolder() + FirmwareFiles::NameOfEntry(entry) + ".hex";
     }
     UpdateData(false);

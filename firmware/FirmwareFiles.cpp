@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 struct Recommendation {
@@ -32,6 +33,22 @@ bool HasHexExtension(const std::string& fileName) {
 } // namespace
 
 namespace FirmwareFiles {
+std::string ProgramFolder() {
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0)
+            return {};
+        if (static_cast<size_t>(length) < path.size()) {
+            path.resize(static_cast<size_t>(length));
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 std::vector<std::string> FindHexNames(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;

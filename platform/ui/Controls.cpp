@@ -14,6 +14,11 @@
 
 namespace ui {
 
+namespace {
+// Where a list entry keeps bytes of its own.
+constexpr int kBytesRole = Qt::UserRole + 1;
+} // namespace
+
 void Control::ShowWindow(bool show) {
     if (m_widget)
         m_widget->setVisible(show);
@@ -107,6 +112,13 @@ int ListBox::AddString(const QString& text) {
     return l->count() - 1;
 }
 
+int ListBox::AddString(const QString& text, const std::string& bytes) {
+    const int index = AddString(text);
+    if (index >= 0)
+        list()->item(index)->setData(kBytesRole, QByteArray::fromStdString(bytes));
+    return index;
+}
+
 int ListBox::GetCount() const {
     return list() ? list()->count() : 0;
 }
@@ -138,6 +150,14 @@ QString ListBox::GetText(int index) const {
     if (!l || index < 0 || index >= l->count())
         return {};
     return l->item(index)->text();
+}
+
+std::string ListBox::GetBytes(int index) const {
+    auto* l = list();
+    if (!l || index < 0 || index >= l->count())
+        return {};
+    const QVariant bytes = l->item(index)->data(kBytesRole);
+    return bytes.isValid() ? bytes.toByteArray().toStdString() : l->item(index)->text().toStdString();
 }
 
 void ListBox::SetTabStops(int dialogUnits) {

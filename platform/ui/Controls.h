@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
+
 class QComboBox;
 class QListWidget;
 class QProgressBar;
@@ -51,10 +53,15 @@ class ListBox : public Control {
 public:
     void ResetContent();
     int AddString(const QString& text);
+    // An entry that shows text and keeps bytes of its own: a file name that is not UTF-8 shows
+    // with replacement characters, and is opened again by its bytes.
+    int AddString(const QString& text, const std::string& bytes);
     int GetCount() const;
     int GetCurSel() const;
     int SetCurSel(int index);
     QString GetText(int index) const;
+    // The bytes kept with an entry; for an entry added without them, its text in UTF-8.
+    std::string GetBytes(int index) const;
     // One tab stop, in dialog units of the list's font; entries show text after a tab there.
     void SetTabStops(int dialogUnits);
 

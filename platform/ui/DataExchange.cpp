@@ -72,9 +72,12 @@ void DataExchange::Text(int id, QString& text) {
 }
 
 void DataExchange::Text(int id, std::string& text) {
-    QString value = QString::fromStdString(text);
+    const QString shown = QString::fromStdString(text);
+    QString value = shown;
     Text(id, value);
-    if (m_saving && m_window.GetDlgItem(id))
+    // Bytes that are not UTF-8 (a file name) show with replacement characters; the member keeps
+    // its bytes while the control still shows them as they were shown.
+    if (m_saving && m_window.GetDlgItem(id) && value != shown)
         text = value.toStdString();
 }
 

@@ -35,6 +35,7 @@ public:
     // Radio group starting at firstId: index of the checked button, -1 when none is.
     void Radio(int firstId, int& index);
     void Text(int id, QString& text);
+    // UTF-8 text; saving keeps bytes that are not UTF-8 while the control shows them unchanged.
     void Text(int id, std::string& text);
     // Binds a member to the control; done in both directions.
     void Control(int id, ui::Control& control);

@@ -1,6 +1,7 @@
 #include "platform/ui/FileDialog.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/SingleNameFileDialog.h"
 
 #include <QFileDialog>
 #include <QStringList>
@@ -11,11 +12,11 @@ namespace {
 class QtFileDialogService : public FileDialogService {
 public:
     std::optional<QString> Run(const FileDialogRequest& request) override {
-        QFileDialog dialog(dialogOwner());
+        SingleNameFileDialog dialog(dialogOwner());
         prepareFileDialog(dialog, request);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
             return std::nullopt;
-        return dialog.selectedFiles().front();
+        return dialog.chosenPath();
     }
 };
 

@@ -70,7 +70,7 @@ std::string DrivenProgram::Start(const ProgramLaunch& launch) {
         ::close(errorFile);
         return "cannot make pipes";
     }
-    std::string path = ZERB20_PATH;
+    std::string path = launch.executable.empty() ? std::string(ZERB20_PATH) : launch.executable;
     std::vector<char*> argv{path.data(), nullptr};
     std::vector<std::string> environment = ProgramEnvironment(m_suppressionsPath, launch);
     const bool dropRoot = ProgramUser(launch) != ::geteuid();

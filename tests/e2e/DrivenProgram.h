@@ -17,6 +17,7 @@ struct ProgramLaunch {
     std::vector<std::pair<std::string, std::string>> environment; // variables set or replaced
     std::optional<rlim_t> fileSizeLimit; // bytes, soft and hard, as `ulimit -f` or `prlimit --fsize`
     bool unprivileged = false;           // started by root: as "nobody", so that permissions count
+    std::string executable;              // a copy or link of zerb20 to start; empty: the built one
 };
 
 // The user id that a program started with `unprivileged` runs as.

@@ -111,10 +111,17 @@ struct FileCase {
     std::function<void(Scene&)> prepare;
     std::vector<std::string> messages;
     std::function<void(const Scene&)> check;
+    std::string caption = {}; // the main window's caption after the dialog, when given
 };
 
 void PrintTo(const FileCase& c, std::ostream* out) {
     *out << c.name;
+}
+
+// The file dialogs open in the files folder, as after a Save As there.
+void RememberFilesFolder(const Scene& s) {
+    std::filesystem::create_directories(s.config / "ZERB20");
+    WriteFile(s.ProfileFile(), "[Settings]\nz20dir=" + s.files.path() + "/\n");
 }
 
 // Save As of a new name in the files folder: the factory settings, nothing else beside them, and
@@ -219,6 +226,31 @@ const FileCase kCases[] = {
          EXPECT_TRUE(s.fifo->StillAPipe());
          EXPECT_EQ(Names(s.files.path()), (std::set<std::string>{"pipe.z20", "other.z20"}));
      }},
+    // Qt's own dialog reads text with double quotes as a list of quoted names.
+    {"SaveAsANameWithQuotes",
+     res::config::IDC_SAVEAS,
+     [](Scene& s) {
+         RememberFilesFolder(s);
+         WriteFile(s.File("live.z20"), TextWithMode(3));
+         s.typed = s.File(R"(my "live" set.z20)");
+     },
+     {},
+     [](const Scene& s) {
+         EXPECT_TRUE(SameText(ReadFile(s.File(R"(my "live" set.z20)")), FactoryText()));
+         EXPECT_TRUE(SameText(ReadFile(s.File("live.z20")), TextWithMode(3))) << "another file was replaced";
+     },
+     R"(my "live" set.z20 - ZERB-20 Assistant V3.00)"},
+    {"OpenANameWithQuotes",
+     res::config::IDC_OPEN,
+     [](Scene& s) {
+         RememberFilesFolder(s);
+         WriteFile(s.File("live.z20"), TextWithMode(3));
+         WriteFile(s.File(R"(my "live" set.z20)"), TextWithMode(1));
+         s.typed = R"(my "live" set.z20)";
+     },
+     {},
+     [](const Scene& s) { EXPECT_TRUE(SameText(ReadFile(s.File("live.z20")), TextWithMode(3))); },
+     R"(my "live" set.z20 - ZERB-20 Assistant V3.00)"},
     {"SaveAsWithAPipeForTheProfile",
      res::config::IDC_SAVEAS,
      [](Scene& s) {
@@ -293,6 +325,11 @@ TEST_P(ProgramFiles, SaysWhatFailedKeepsTheFilesAndGoesOn) {
     EXPECT_FALSE(freed) << "the window waited on the pipe until something wrote to it";
     EXPECT_EQ(*messages, c.messages);
     c.check(scene);
+    if (!c.caption.empty()) {
+        m_program.Send("caption");
+        EXPECT_TRUE(m_program.WaitForLine("caption " + c.caption, e2e::Scaled(20s)))
+            << m_program.ReportText();
+    }
 
     // It goes on: another file opens and names the window.
     EXPECT_EQ(UseFileDialog(res::config::IDC_OPEN, scene.File("other.z20")), std::vector<std::string>{});

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 using namespace FirmwareFiles;
 
@@ -23,6 +25,27 @@ TEST(FirmwareFiles, FindsHexFilesByExtensionOnly) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"dir3.00", "a.b", "ZERB-20_V3.00_a_MustangV2", "ZERB-20_V2.2"}));
     EXPECT_TRUE(FindHexNames(folder.string() + "/missing/").empty());
+}
+
+// File names are bytes; a name or a folder that is not UTF-8 is listed as it is held.
+TEST(FirmwareFiles, FindsNamesThatAreNotUtf8AsTheirBytes) {
+    const TempFile marker("", "ZERB-20_V3.00_a_MustangV2.hex");
+    const auto folder = std::filesystem::path(marker.Path()).parent_path() / "programs-\xff\xfe";
+    std::filesystem::create_directory(folder);
+    for (const char* name : {"ZERB-20_V3.00_caf\xe9.hex", "ZERB-20_V3.00_plain.hex"})
+        std::ofstream(folder / name) << "x";
+    auto names = FindHexNames(folder.string() + "/");
+    SortDescending(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"ZERB-20_V3.00_plain", "ZERB-20_V3.00_caf\xe9"}));
+}
+
+// The bytes of the link, not a text read from them: a folder whose name is not UTF-8 opens again.
+TEST(FirmwareFiles, ProgramFolderIsTheExecutablesFolderInBytes) {
+    std::string link(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", link.data(), link.size());
+    ASSERT_GT(length, 0);
+    link.resize(static_cast<size_t>(length));
+    EXPECT_EQ(ProgramFolder(), link.substr(0, link.rfind('/') + 1));
 }
 
 TEST(FirmwareFiles, SortIsDescendingByByteValue) {

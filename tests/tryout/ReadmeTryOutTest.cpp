@@ -46,6 +46,9 @@ const std::string kAnalogOptions = "--analog 0=1000 --analog 1=4000";
 const std::string kHeelAfterCalibrate = "-32";
 // The firmware file that the block writes into the program's folder.
 const std::string kFirmwareName = "ZERB-20_V3.00_sim";
+// Where the block sends the JACK server's messages, and what jack_wait says before the server is up.
+const std::string kJackLog = "build/jackd.log";
+const std::string kJackWaitNotice = "Cannot connect to server socket";
 
 const std::string kSection = "## Trying it without a box";
 
@@ -194,7 +197,8 @@ TEST_F(ReadmeTryOut, PastedAsOneBlockConnectsReadsCalibratesAndUpdatesTheFirmwar
     ASSERT_FALSE(section.empty()) << "README.md has no section \"" << kSection << "\"";
     const std::string block = FirstBlock(section);
     ASSERT_FALSE(block.empty()) << "the section has no code block";
-    for (const std::string& named : {kBoxIn, kBoxOut, kBootIn, kBootOut, kAnalogOptions, kFirmwareName})
+    for (const std::string& named :
+         {kBoxIn, kBoxOut, kBootIn, kBootOut, kAnalogOptions, kFirmwareName, kJackLog, kJackWaitNotice})
         EXPECT_NE(section.find(named), std::string::npos) << "the README does not say " << named;
 
     CopyRepository(ZERB_SOURCE_DIR, m_folder);
@@ -204,7 +208,14 @@ TEST_F(ReadmeTryOut, PastedAsOneBlockConnectsReadsCalibratesAndUpdatesTheFirmwar
     m_shell->Paste(block);
 
     // Typed ahead, as a person does: the driver connects once the program shows its window.
-    ASSERT_NE(Do("connect\t" + kBoxIn + "\t" + kBoxOut, "connected", 10min), "");
+    ASSERT_NE(Do("connect\t" + kBoxIn + "\t" + kBoxOut, "connected", 10min), "")
+        << kJackLog << " holds:\n"
+        << ReadFile(m_folder / kJackLog);
+    // The server's messages go to the log the README names, not into the terminal.
+    const std::string jackLog = ReadFile(m_folder / kJackLog);
+    EXPECT_EQ(jackLog.rfind("jackdmp", 0), 0u) << "build/jackd.log holds:\n" << jackLog;
+    EXPECT_EQ(m_shell->LinesSince(0, "jackdmp"), std::vector<std::string>{})
+        << "jackd wrote into the terminal";
     EXPECT_EQ(Shown(res::config::IDC_MODE), "Both Send and Receive to a Device");
     EXPECT_EQ(Shown(res::ctrl::IDC_HEEL), "0");
     const std::string steady = Faces(res::config::IDC_WRITE);
@@ -247,7 +258,9 @@ TEST_F(ReadmeTryOut, PastedAsOneBlockConnectsReadsCalibratesAndUpdatesTheFirmwar
     Do("mouseclick " + std::to_string(res::IDC_FW_UPGRADE), "mouseclicked", 5min);
     EXPECT_EQ(MessagesSince(mark),
               std::vector<std::string>{"ZERB-20 Update is completed and OK!\\nRestart ZERB-20 now?"});
-    // Confirmed and restarted, the box now answers from the new firmware.
+    // Confirmed and restarted, the box now answers from the new firmware, on the same ports once
+    // connected again: the update closed the link.
+    EXPECT_EQ(Shown(res::maindlg::IDC_CONNECT), "Connect");
     ASSERT_NE(Do("connect\t" + kBootIn + "\t" + kBootOut, "connected", 60s), "");
     EXPECT_EQ(Shown(res::maindlg::IDC_STATUS).rfind("ZERB-20 Firmware V3.0 detected.", 0), 0u);
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <chrono>
+#include <fstream>
 
 using namespace HexText;
 
@@ -210,6 +211,35 @@ TEST_F(FirmwarePageTest, UpgradeWritesTheClickedFile) {
     EXPECT_EQ(Texts(), std::vector<QString>{"ZERB-20 Update is completed and OK!\r\nRestart ZERB-20 now?"});
     for (uint32_t i = 0x2800; i < 0x2A00; ++i)
         ASSERT_EQ(m_box.Box().FlashAt(i), Twelve(i)) << i;
+}
+
+// File names are bytes: a name that is not UTF-8, in a program folder whose name is not UTF-8
+// either, shows as well as it can and is written from the very file that was listed.
+TEST_F(FirmwarePageTest, NamesThatAreNotUtf8AreListedAndWritten) {
+    const std::filesystem::path folder = m_folder / "programs-\xff\xfe";
+    std::filesystem::create_directory(folder);
+    CPropPage2::SetProgramFolderForTesting(folder.string());
+    const std::string latin1 = "ZERB-20_V3.00_caf\xe9"; // é as one byte
+    std::ofstream(folder / (latin1 + ".hex"), std::ios::binary)
+        << Span(0x2800, 0x2800 + 2 * 256, Pattern) + End();
+    std::ofstream(folder / "ZERB-20_V3.00_a_MustangV2.hex", std::ios::binary)
+        << Span(0x2800, 0x2800 + 2 * 256, Twelve) + End();
+    Verify();
+    EXPECT_EQ(ListEntries(),
+              (std::vector<std::string>{"ZERB-20_V3.00_caf\uFFFD",
+                                        "ZERB-20_V3.00_a_MustangV2\t(Recommended firmware for MustangV2)"}));
+    ui::testing::chooseListEntry(m_page, res::IDC_FW_LIST, 1);
+    ui::testing::chooseListEntry(m_page, res::IDC_FW_LIST, 0);
+    EXPECT_EQ(m_page.m_strFirmwarePath, (folder / (latin1 + ".hex")).string());
+    EXPECT_EQ(m_page.GetItemText(res::IDC_FW_PATH), QString::fromStdString(m_page.m_strFirmwarePath));
+    ui::testing::saveShotIfAsked(m_dialog.widget(), QStringLiteral("firmware-page-name-not-utf8"));
+    m_boxes.clear();
+
+    ui::testing::mouseClick(m_page, res::IDC_FW_UPGRADE);
+
+    EXPECT_EQ(Texts(), std::vector<QString>{"ZERB-20 Update is completed and OK!\r\nRestart ZERB-20 now?"});
+    for (uint32_t i = 0x2800; i < 0x2A00; ++i)
+        ASSERT_EQ(m_box.Box().FlashAt(i), Pattern(i)) << i;
 }
 
 TEST_F(FirmwarePageTest, OtherFileAndBrowse) {

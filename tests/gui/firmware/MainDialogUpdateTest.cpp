@@ -20,6 +20,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 using namespace res::maindlg;
 
@@ -30,7 +33,9 @@ uint8_t Pattern(uint32_t i) {
 } // namespace
 
 TEST(FirmwareInMainDialog, UpdateEndsWithTheMainDialogDisconnected) {
-    const auto folder = std::filesystem::temp_directory_path() / "zerb-fw-main-dialog";
+    // Of this process: CTest runs the case alone and in the whole binary at the same time.
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zerb-fw-main-dialog-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "ZERB-20_V3.00_b_GT1_GP10.hex")
         << HexText::Span(0x2800, 0x2800 + 3 * 256, Pattern) + HexText::End() + "\n";

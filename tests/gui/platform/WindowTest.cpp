@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -158,6 +159,36 @@ TEST(Window, DataExchangeMovesValuesBothWays) {
     EXPECT_EQ(dialog.comboIndex, 1);
     EXPECT_EQ(dialog.listIndex, 1);
     EXPECT_EQ(dialog.multiLine, "x\r\ny");
+}
+
+// A file path is bytes; one that is not UTF-8 shows with replacement characters.
+class BytesDialog : public ui::Dialog {
+public:
+    BytesDialog() : ui::Dialog(test_templates::everyKind()) {}
+    void DoDataExchange(ui::DataExchange& dx) override {
+        dx.Control(31, m_list);
+        dx.Text(41, path);
+    }
+    std::string path = "/tmp/caf\xe9.hex";
+    ui::ListBox m_list;
+};
+
+TEST(Window, BytesThatAreNotUtf8SurviveTheirControlsUntilTheUserChangesThem) {
+    BytesDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.GetItemText(41), QStringLiteral("/tmp/caf\uFFFD.hex"));
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.path, "/tmp/caf\xe9.hex");
+    ui::testing::typeText(dialog, 41, QStringLiteral("/tmp/caf\u00e9.hex"));
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.path, "/tmp/caf\xc3\xa9.hex");
+
+    dialog.m_list.AddString(QStringLiteral("caf\uFFFD"), "caf\xe9");
+    dialog.m_list.AddString(QStringLiteral("caf\u00e9"));
+    EXPECT_EQ(dialog.m_list.GetText(0), QStringLiteral("caf\uFFFD"));
+    EXPECT_EQ(dialog.m_list.GetBytes(0), "caf\xe9");
+    EXPECT_EQ(dialog.m_list.GetBytes(1), "caf\xc3\xa9");
+    EXPECT_EQ(dialog.m_list.GetBytes(2), "");
 }
 
 TEST(Window, IndexesWithoutEntriesLeaveNoSelection) {
