@@ -1,5 +1,6 @@
 #include "settings/SafeFileWriter.h"
 
+#include "settings/PendingTemporaryFile.h"
 #include "settings/RegularFile.h"
 
 #include <atomic>
@@ -80,7 +81,8 @@ std::string Shortened(const std::string& name, size_t room) {
 }
 
 // A new file beside the target, named after it but never longer than the folder allows, so that
-// any name the folder takes can be saved.
+// any name the folder takes can be saved. It stays remembered for a program that must end at once
+// until TemporaryFileDone.
 int CreateTemporary(const std::string& target, std::string& tempPath) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = FolderOf(target);
@@ -93,9 +95,13 @@ int CreateTemporary(const std::string& target, std::string& tempPath) {
         const size_t fixed = 1 + std::strlen(suffix); // the leading dot and the suffix
         const size_t room = limit > fixed ? limit - fixed : 0;
         tempPath = (folder == "/" ? "" : folder) + "/." + Shortened(NameOf(target), room) + suffix;
+        RememberTemporaryFile(tempPath.c_str());
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0)
             return fd;
+        ForgetTemporaryFile();
+        if (errno != EEXIST)
+            return -1;
     }
     return -1;
 }
@@ -167,6 +173,14 @@ bool OpenExisting(const std::string& target, FileHandle& existing, struct stat& 
     return existing.valid() && fstat(existing.get(), &info) == 0;
 }
 
+// Forgets the remembered temporary file on every way out of a save.
+struct TemporaryFileDone {
+    TemporaryFileDone() = default;
+    TemporaryFileDone(const TemporaryFileDone&) = delete;
+    TemporaryFileDone& operator=(const TemporaryFileDone&) = delete;
+    ~TemporaryFileDone() { ForgetTemporaryFile(); }
+};
+
 } // namespace
 
 bool WriteFileSafely(const std::string& path, std::string_view data) {
@@ -179,6 +193,7 @@ bool WriteFileSafely(const std::string& path, std::string_view data) {
         return false;
 
     std::string tempPath;
+    const TemporaryFileDone forget;
     const int fd = CreateTemporary(target, tempPath);
     if (fd < 0) {
         // A folder the user may not add to: the file, if the user may write it, takes the data.
