@@ -17,6 +17,7 @@ struct ProgramLaunch {
     std::vector<std::pair<std::string, std::string>> environment; // variables set or replaced
     std::optional<rlim_t> fileSizeLimit; // bytes, soft and hard, as `ulimit -f` or `prlimit --fsize`
     bool unprivileged = false;           // started by root: as "nobody", so that permissions count
+    bool errorToGonePipe = false;        // standard error a pipe whose reader has gone (no ErrorOutput)
 };
 
 // The user id that a program started with `unprivileged` runs as.
@@ -38,6 +39,8 @@ public:
     void Send(const std::string& command);
     // Waits (at most `limit`) for the report `line` after the last one waited for; true when it came.
     bool WaitForLine(const std::string& line, std::chrono::milliseconds limit);
+    // The same for the first report that starts with `start`: that report, or nothing.
+    std::optional<std::string> WaitForLineStarting(const std::string& start, std::chrono::milliseconds limit);
     // Waits (at most `limit`) until the program has ended: its wait status, or nothing.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
 
@@ -45,6 +48,8 @@ public:
     const std::vector<std::string>& Reports() const { return m_fromProgram.Lines(); }
     std::string ReportText() const;
     std::string ErrorOutput() const;
+    // The running program's process id, else -1.
+    pid_t Pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;
