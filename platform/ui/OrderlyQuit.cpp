@@ -23,6 +23,14 @@ void closeNextWindowLater() {
 void closeNextWindow() {
     if (!g_quitRequested)
         return;
+    // A menu or a drop-down list that is open runs a loop of its own above the windows: it goes
+    // first, as Esc would close it.
+    if (QPointer<QWidget> popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (popup.isNull() || QApplication::activePopupWidget() != popup)
+            closeNextWindowLater();
+        return;
+    }
     QPointer<QWidget> modal = QApplication::activeModalWidget();
     if (modal.isNull()) {
         g_quitRequested = false; // every window has closed: the quit is done

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QStringList>
 #include <QTimer>
 
@@ -95,6 +96,22 @@ TEST(OrderlyQuitFiles, CancelsTheFileDialog) {
     EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
     ASSERT_TRUE(chosen.has_value());
     EXPECT_FALSE(chosen->has_value()) << "nothing chosen, so nothing saved";
+}
+
+TEST(OrderlyQuitMenus, ClosesAnOpenMenuThenTheWindow) {
+    QAction* chosen = nullptr;
+    bool ran = false;
+    QuitDialog dialog;
+    ui::testing::ModalScript script{[&](ui::Dialog& d) {
+        QMenu menu(d.widget());
+        menu.addAction(QStringLiteral("About ZERB20..."));
+        QTimer::singleShot(0, [] { ui::requestOrderlyQuit(); }); // asked for while the menu is open
+        chosen = menu.exec(d.widget()->mapToGlobal(QPoint(10, 10)));
+        ran = true;
+    }};
+    EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(chosen, nullptr) << "nothing chosen";
 }
 
 // Work under the dialog handles events, as a transfer does to keep its progress window painted, and
