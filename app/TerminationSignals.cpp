@@ -18,6 +18,7 @@ namespace {
 // whole life of the process, so that a signal during the exit never writes to a reused descriptor.
 int g_pipe[2] = {-1, -1};
 std::atomic<bool> g_endRequested{false};
+std::atomic<bool> g_interrupted{false}; // a SIGTERM or SIGINT came
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
@@ -33,11 +34,11 @@ void EndAtOnce(int signal) {
 
 void OnTerminationSignal(int signal) {
     const int savedErrno = errno;
-    if (!g_endRequested.exchange(true)) {
+    if (signal != SIGHUP && g_interrupted.exchange(true)) {
+        EndAtOnce(signal);
+    } else if (!g_endRequested.exchange(true)) {
         const char byte = static_cast<char>(signal);
         [[maybe_unused]] const ssize_t written = write(g_pipe[1], &byte, 1);
-    } else if (signal != SIGHUP) {
-        EndAtOnce(signal);
     }
     errno = savedErrno;
 }

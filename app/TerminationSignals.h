@@ -10,9 +10,9 @@ class QSocketNotifier;
 // (that terminal closed) end the program as its close box does (ui::requestOrderlyQuit): a
 // transfer, calibration, firmware update or save under way finishes first, the open windows close
 // as their close boxes do, then the main window, and the link is closed before the program ends
-// with 0. A second SIGTERM or SIGINT ends it at once by that signal's default action, with the
-// temporary file of a save under way removed. A second SIGHUP changes nothing: a closed terminal or
-// a logout sends one beside the first signal.
+// with 0. A SIGTERM or SIGINT after an earlier SIGTERM or SIGINT ends it at once by that signal's
+// default action, with the temporary file of a save under way removed. SIGHUP never does: a logout
+// sends it right after SIGTERM, a closed terminal more than once.
 
 // Installs the handlers, first thing in main. False when it cannot (no pipe): the signals then keep
 // their default actions.

@@ -189,15 +189,16 @@ protected:
             << m_program.ReportText();
     }
 
-    // Clicks `id` and sends `signal` the moment the driver reports the control disabled, that is
-    // once the operation behind it has begun. The time the signal was sent, or nothing.
-    std::optional<std::int64_t> SignalWhenDisabled(int id, int signal) {
+    // Clicks `id` and sends the signals the moment the driver reports the control disabled, that is
+    // once the operation behind it has begun. The time they were sent, or nothing.
+    std::optional<std::int64_t> SignalWhenDisabled(int id, const std::vector<int>& sentSignals) {
         m_program.Send("click " + std::to_string(id));
         const auto disabled =
             m_program.WaitForLineStarting("disabled " + std::to_string(id) + " ", kStepLimit);
         if (!disabled)
             return std::nullopt;
-        ::kill(m_program.Pid(), signal);
+        for (const int signal : sentSignals)
+            ::kill(m_program.Pid(), signal);
         return Now();
     }
 
@@ -228,7 +229,7 @@ protected:
 
 struct LinkCase {
     const char* name;
-    int signal;
+    std::vector<int> sentSignals; // at once, one after the other
     bool duringWrite;
 };
 
@@ -237,10 +238,12 @@ void PrintTo(const LinkCase& c, std::ostream* out) {
 }
 
 const LinkCase kLinkCases[] = {
-    {"SigtermWhileIdle", SIGTERM, false},
-    {"SigtermDuringWrite", SIGTERM, true},
-    {"SigintDuringWrite", SIGINT, true},
-    {"SighupDuringWrite", SIGHUP, true},
+    {"SigtermWhileIdle", {SIGTERM}, false},
+    {"SigtermDuringWrite", {SIGTERM}, true},
+    {"SigintDuringWrite", {SIGINT}, true},
+    {"SighupDuringWrite", {SIGHUP}, true},
+    // A logout sends SIGTERM and SIGHUP right after it; both pending, SIGHUP comes first.
+    {"SighupThenSigtermOfALogoutDuringWrite", {SIGHUP, SIGTERM}, true},
 };
 
 class ProgramSignal : public ProgramSignalTest, public ::testing::WithParamInterface<LinkCase> {};
@@ -261,11 +264,12 @@ TEST_P(ProgramSignal, EndsAsTheCloseBoxDoesOnceTheWriteIsDone) {
         ASSERT_NO_FATAL_FAILURE(UseFileDialog(res::config::IDC_OPEN, file));
         // The progress window disables the main window and so the Write button while it writes.
         ASSERT_NO_FATAL_FAILURE(Watch(res::config::IDC_WRITE));
-        sent = SignalWhenDisabled(res::config::IDC_WRITE, c.signal);
+        sent = SignalWhenDisabled(res::config::IDC_WRITE, c.sentSignals);
         ASSERT_TRUE(sent.has_value()) << "the Write did not begin; the program reported:\n"
                                       << m_program.ReportText();
     } else {
-        ::kill(m_program.Pid(), c.signal);
+        for (const int signal : c.sentSignals)
+            ::kill(m_program.Pid(), signal);
     }
     ASSERT_NO_FATAL_FAILURE(ExpectOrderlyEnd());
     EXPECT_EQ(ReportsStarting(m_program.Reports(), "message "), std::vector<std::string>{});
@@ -310,7 +314,7 @@ TEST_F(ProgramSignalTest, SigtermDuringAFirmwareUpdateLetsItComplete) {
     ASSERT_TRUE(m_program.WaitForLine("holding messages", kStepLimit)) << m_program.ReportText();
     ASSERT_NO_FATAL_FAILURE(Watch(res::IDC_FW_UPGRADE));
 
-    const std::optional<std::int64_t> sent = SignalWhenDisabled(res::IDC_FW_UPGRADE, SIGTERM);
+    const std::optional<std::int64_t> sent = SignalWhenDisabled(res::IDC_FW_UPGRADE, {SIGTERM});
     ASSERT_TRUE(sent.has_value()) << "the update did not begin; the program reported:\n"
                                   << m_program.ReportText();
     ASSERT_NO_FATAL_FAILURE(ExpectOrderlyEnd());
