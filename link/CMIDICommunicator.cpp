@@ -9,6 +9,7 @@
 #include "link/SysExReplies.h"
 #include "link/SysExRequests.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/OrderlyQuit.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,8 @@ namespace {
 
 using ReplyBuffer = std::array<std::uint8_t, REPLY_BUFFER_SIZE>;
 
-// The transfers' progress window over the main window, which it disables while it exists.
+// The transfers' progress window over the main window, which it disables while it exists. It
+// handles events while the transfer runs; a quit asked for meanwhile waits for the transfer's end.
 class TransferWindow {
 public:
     TransferWindow(const char* status, std::uint16_t length) {
@@ -33,6 +35,7 @@ public:
     CProgressDlg& dlg() { return m_dlg; }
 
 private:
+    ui::UninterruptedWork m_work; // outlives the window
     CProgressDlg m_dlg;
 };
 

@@ -1,6 +1,7 @@
 #include "settings/SafeFileWriter.h"
 
 #include "settings/LinkTarget.h"
+#include "settings/PendingTemporaryFile.h"
 #include "settings/RegularFile.h"
 
 #include <atomic>
@@ -67,7 +68,8 @@ std::string Shortened(const std::string& name, size_t room) {
 }
 
 // A new file beside the target, named after it but never longer than the folder allows, so that
-// any name the folder takes can be saved.
+// any name the folder takes can be saved. It stays remembered for a program that must end at once
+// until TemporaryFileDone.
 int CreateTemporary(const std::string& target, std::string& tempPath) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = FolderOf(target);
@@ -80,9 +82,13 @@ int CreateTemporary(const std::string& target, std::string& tempPath) {
         const size_t fixed = 1 + std::strlen(suffix); // the leading dot and the suffix
         const size_t room = limit > fixed ? limit - fixed : 0;
         tempPath = (folder == "/" ? "" : folder) + "/." + Shortened(NameOf(target), room) + suffix;
+        RememberTemporaryFile(tempPath.c_str());
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0)
             return fd;
+        ForgetTemporaryFile();
+        if (errno != EEXIST)
+            return -1;
     }
     return -1;
 }
@@ -140,17 +146,20 @@ void SyncFolder(const std::string& folder) {
 }
 
 // A new file made under its own name, where no other name fits beside it; it goes again when the
-// data does not fit, as there was no file before.
+// data does not fit, as there was no file before. Until it is complete it is remembered as the
+// save's temporary file (only once this save has made it), so a program ended at once removes it.
 bool WriteNewFile(const std::string& target, std::string_view data) {
     const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
+    RememberTemporaryFile(target.c_str());
     bool ok = WriteAllAt(fd, data, 0) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok) {
         unlink(target.c_str());
         return false;
     }
+    ForgetTemporaryFile(); // complete: it is the saved file now
     SyncFolder(FolderOf(target));
     return true;
 }
@@ -170,6 +179,14 @@ bool OpenExisting(const std::string& target, FileHandle& existing, struct stat& 
     return existing.valid() && fstat(existing.get(), &info) == 0;
 }
 
+// Forgets the remembered temporary file on every way out of a save.
+struct TemporaryFileDone {
+    TemporaryFileDone() = default;
+    TemporaryFileDone(const TemporaryFileDone&) = delete;
+    TemporaryFileDone& operator=(const TemporaryFileDone&) = delete;
+    ~TemporaryFileDone() { ForgetTemporaryFile(); }
+};
+
 } // namespace
 
 bool WriteFileSafely(const std::string& path, std::string_view data) {
@@ -185,6 +202,7 @@ bool WriteFileSafely(const std::string& path, std::string_view data) {
         return WriteInPlace(existing.get(), data);
 
     std::string tempPath;
+    const TemporaryFileDone forget;
     const int fd = CreateTemporary(target, tempPath);
     if (fd < 0) {
         // A path so near the system's limit that only the file's own name fits in it.

@@ -64,12 +64,17 @@ std::string DrivenProgram::Start(const ProgramLaunch& launch) {
     const int errorFile = ::open(m_errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (errorFile < 0)
         return "cannot make " + m_errorPath;
+    int goneReader[2] = {-1, -1};
     int toProgram[2];
     int fromProgram[2];
-    if (::pipe2(toProgram, O_CLOEXEC) != 0 || ::pipe2(fromProgram, O_CLOEXEC) != 0) {
+    if ((launch.errorToGonePipe && ::pipe2(goneReader, O_CLOEXEC) != 0) ||
+        ::pipe2(toProgram, O_CLOEXEC) != 0 || ::pipe2(fromProgram, O_CLOEXEC) != 0) {
         ::close(errorFile);
         return "cannot make pipes";
     }
+    if (goneReader[0] >= 0)
+        ::close(goneReader[0]); // nobody will ever read what the program writes there
+    const int errorOut = launch.errorToGonePipe ? goneReader[1] : errorFile;
     std::string path = launch.executable.empty() ? std::string(ZERB20_PATH) : launch.executable;
     std::vector<char*> argv{path.data(), nullptr};
     std::vector<std::string> environment = ProgramEnvironment(m_suppressionsPath, launch);
@@ -83,8 +88,10 @@ std::string DrivenProgram::Start(const ProgramLaunch& launch) {
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
-        for (const int fd : {errorFile, toProgram[0], toProgram[1], fromProgram[0], fromProgram[1]})
-            ::close(fd);
+        for (const int fd :
+             {errorFile, goneReader[1], toProgram[0], toProgram[1], fromProgram[0], fromProgram[1]})
+            if (fd >= 0)
+                ::close(fd);
         return "cannot fork";
     }
     if (pid == 0) {
@@ -101,13 +108,21 @@ std::string DrivenProgram::Start(const ProgramLaunch& launch) {
         // As from a shell: whatever the program does with these signals, it does itself.
         ::signal(SIGPIPE, SIG_DFL);
         ::signal(SIGXFSZ, SIG_DFL);
+        // As a terminal's foreground program: these signals reach it, as the test sends them.
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+            ::signal(signal, SIG_DFL);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::dup2(toProgram[0], STDIN_FILENO);
         ::dup2(fromProgram[1], STDOUT_FILENO);
-        ::dup2(errorFile, STDERR_FILENO);
+        ::dup2(errorOut, STDERR_FILENO);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(errorFile);
+    if (goneReader[1] >= 0)
+        ::close(goneReader[1]);
     ::close(toProgram[0]);
     ::close(fromProgram[1]);
     m_pid = pid;
@@ -148,6 +163,21 @@ bool DrivenProgram::WaitForLine(const std::string& line, std::chrono::millisecon
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !m_fromProgram.IsOpen())
             return false;
+        m_fromProgram.ReadFor(left);
+    }
+}
+
+std::optional<std::string> DrivenProgram::WaitForLineStarting(const std::string& start,
+                                                              std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        for (; m_seen < m_fromProgram.Lines().size(); ++m_seen)
+            if (m_fromProgram.Lines()[m_seen].rfind(start, 0) == 0)
+                return m_fromProgram.Lines()[m_seen++];
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !m_fromProgram.IsOpen())
+            return std::nullopt;
         m_fromProgram.ReadFor(left);
     }
 }

@@ -18,6 +18,7 @@ struct ProgramLaunch {
     std::optional<rlim_t> fileSizeLimit; // bytes, soft and hard, as `ulimit -f` or `prlimit --fsize`
     bool unprivileged = false;           // started by root: as "nobody", so that permissions count
     std::string executable;              // a copy or link of zerb20 to start; empty: the built one
+    bool errorToGonePipe = false;        // standard error a pipe whose reader has gone (no ErrorOutput)
 };
 
 // The user id that a program started with `unprivileged` runs as.
@@ -39,6 +40,8 @@ public:
     void Send(const std::string& command);
     // Waits (at most `limit`) for the report `line` after the last one waited for; true when it came.
     bool WaitForLine(const std::string& line, std::chrono::milliseconds limit);
+    // The same for the first report that starts with `start`: that report, or nothing.
+    std::optional<std::string> WaitForLineStarting(const std::string& start, std::chrono::milliseconds limit);
     // Waits (at most `limit`) until the program has ended: its wait status, or nothing.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
 
@@ -46,6 +49,8 @@ public:
     const std::vector<std::string>& Reports() const { return m_fromProgram.Lines(); }
     std::string ReportText() const;
     std::string ErrorOutput() const;
+    // The running program's process id, else -1.
+    pid_t Pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;

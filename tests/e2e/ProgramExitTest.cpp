@@ -4,6 +4,7 @@
 // are only seen in a process of its own, so the real executable runs here, driven by the test-only
 // driver plugin that Qt loads into it.
 
+#include "tests/e2e/AlarmingWords.h"
 #include "tests/e2e/DrivenProgram.h"
 #include "tests/e2e/JackSimTest.h"
 
@@ -48,16 +49,6 @@ const ExitCase kExitCases[] = {
 
 void PrintTo(const ExitCase& exitCase, std::ostream* out) {
     *out << exitCase.name;
-}
-
-// Words of an abort, an uncaught exception or a sanitizer's report.
-std::vector<std::string> AlarmingWords(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    std::vector<std::string> found;
-    for (const char* word : {"terminate", "abort", "exception", "sanitizer"})
-        if (text.find(word) != std::string::npos)
-            found.push_back(word);
-    return found;
 }
 
 std::vector<std::string> MessageBoxes(const std::vector<std::string>& reports) {
@@ -110,7 +101,7 @@ TEST_P(ProgramExit, EndsWithExitCodeZeroAndNoAbort) {
                                : "killed by signal " + std::to_string(WTERMSIG(*status)))
         << "\nstandard error:\n"
         << errors;
-    EXPECT_EQ(AlarmingWords(errors), std::vector<std::string>{}) << "standard error:\n" << errors;
+    EXPECT_EQ(e2e::AlarmingWords(errors), std::vector<std::string>{}) << "standard error:\n" << errors;
     EXPECT_EQ(MessageBoxes(program.Reports()), expectedBoxes);
 }
 

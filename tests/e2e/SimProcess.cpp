@@ -102,6 +102,7 @@ std::string SimProcess::Start(const std::string& name, const std::vector<std::st
         }
         said.append(buffer, static_cast<std::size_t>(got));
     }
+    m_output = said.substr(said.find("ready\n") + 6);
     return {};
 }
 
@@ -120,6 +121,8 @@ bool SimProcess::Reap(std::chrono::milliseconds limit) {
             Unregister(m_pid);
             m_pid = -1;
             if (m_stdout >= 0)
+                TakeOutput();
+            if (m_stdout >= 0)
                 ::close(m_stdout);
             m_stdout = -1;
             return true;
@@ -127,6 +130,20 @@ bool SimProcess::Reap(std::chrono::milliseconds limit) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The simulator has ended: what it wrote is all in the pipe.
+void SimProcess::TakeOutput() {
+    char buffer[1024];
+    for (;;) {
+        pollfd poller{m_stdout, POLLIN, 0};
+        if (::poll(&poller, 1, 0) <= 0)
+            return;
+        const ssize_t got = ::read(m_stdout, buffer, sizeof buffer);
+        if (got <= 0)
+            return;
+        m_output.append(buffer, static_cast<std::size_t>(got));
     }
 }
 

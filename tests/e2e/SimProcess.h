@@ -22,15 +22,19 @@ public:
     // Waits (at most `limit`) until the simulator has ended on its own; true when it has.
     bool WaitForExit(std::chrono::milliseconds limit);
     bool Running() const { return m_pid > 0; }
+    // What the simulator printed after "ready"; whole once it has ended.
+    const std::string& Output() const { return m_output; }
 
     // Kills every simulator still running; async-signal-safe, for the watchdog.
     static void KillAll();
 
 private:
     bool Reap(std::chrono::milliseconds limit);
+    void TakeOutput();
 
     pid_t m_pid = -1;
     int m_stdout = -1;
+    std::string m_output;
 };
 
 } // namespace e2e

@@ -92,6 +92,10 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string>& args,
             options.quitOnStdinEof = true;
             continue;
         }
+        if (arg == "--report-memory") {
+            options.reportMemory = true;
+            continue;
+        }
         if (arg == "--zero-memory") {
             options.config.memory = BoxMemory::Zeros;
             continue;

@@ -19,6 +19,7 @@ struct SimOptions {
     std::string firmwareFile; // to write instead of running
     std::string clientName = "zerb20-sim";
     bool quitOnStdinEof = false;
+    bool reportMemory = false;
 };
 
 inline constexpr const char* kSimUsage =
@@ -35,6 +36,7 @@ inline constexpr const char* kSimUsage =
     "  --zero-memory                settings memory all zeros (default: the factory settings)\n"
     "  --write-firmware FILE        write a firmware file (Intel HEX) to try the update with, then quit\n"
     "  --stdin                      quit when standard input closes (for a parent process)\n"
+    "  --report-memory              on quitting, print the settings memory as 'memory HEX'\n"
     "  --name NAME                  JACK ports NAME:in and NAME-out:out (default zerb20-sim)\n";
 
 // Nothing on success; else the error text.

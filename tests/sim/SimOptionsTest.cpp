@@ -12,7 +12,7 @@ TEST(SimOptions, ModeVersionsWireAndFaults) {
     const auto error =
         ParseSimOptions({"--mode", "bootloader", "--bootloader", "1.4", "--firmware", "2.1", "--wire",
                          "--fault", "late-reply,cmd=0x0D,param=96,skip=1,times=-1,delay=1200", "--fault",
-                         "short-reply,length=12", "--analog", "2=0x1234"},
+                         "short-reply,length=12", "--analog", "2=0x1234", "--report-memory"},
                         options);
     ASSERT_FALSE(error) << *error;
     EXPECT_EQ(options.config.mode, BoxMode::Bootloader);
@@ -31,12 +31,14 @@ TEST(SimOptions, ModeVersionsWireAndFaults) {
     EXPECT_EQ(options.faults[1].shortLength, 12u);
     ASSERT_EQ(options.analog.size(), 1u);
     EXPECT_EQ(options.analog[0].second, 0x1234);
+    EXPECT_TRUE(options.reportMemory);
 }
 
 TEST(SimOptions, MemoryStartsWithTheFactorySettingsUnlessZerosAreAskedFor) {
     SimOptions factory;
     ASSERT_FALSE(ParseSimOptions({"--firmware", "1.5"}, factory));
     EXPECT_EQ(factory.config.memory, BoxMemory::FactorySettings);
+    EXPECT_FALSE(factory.reportMemory);
     SimOptions zeros;
     ASSERT_FALSE(ParseSimOptions({"--zero-memory", "--firmware", "1.5"}, zeros));
     EXPECT_EQ(zeros.config.memory, BoxMemory::Zeros);

@@ -1,8 +1,8 @@
 // zerb20-sim: the box simulator on JACK MIDI ports, so that end-to-end tests drive the
 // program's real MIDI path across two processes. It prints "ready" once its ports exist and
 // runs until SIGINT or SIGTERM, until a vanish fault takes its ports away, or (--stdin) until
-// its standard input closes. With --write-firmware it only writes a firmware file to try the
-// update with.
+// its standard input closes; then, with --report-memory, it prints its settings memory. With
+// --write-firmware it only writes a firmware file to try the update with.
 
 #include "tests/sim/SimFirmwareFile.h"
 #include "tests/sim/SimOptions.h"
@@ -56,6 +56,17 @@ int WriteFirmwareFile(const std::filesystem::path& path) {
     }
     std::cout << "wrote " << path.string() << std::endl;
     return 0;
+}
+
+// One line, two hex digits a byte, for the parent process to compare.
+void ReportMemory(const sim::ZerbBox& box) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string line = "memory ";
+    for (const std::uint8_t byte : box.Memory()) {
+        line += kDigits[byte >> 4];
+        line += kDigits[byte & 0xF];
+    }
+    std::cout << line << std::endl;
 }
 
 } // namespace
@@ -116,6 +127,8 @@ int main(int argc, char** argv) {
         out.closePort();
         // RtMidi frees its JACK output ring before closing the client: let a cycle under way end.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (options.reportMemory)
+            ReportMemory(box);
     } catch (const RtMidiError& error) {
         std::cerr << "zerb20-sim: " << error.getMessage() << "\n";
         return 1;

@@ -84,7 +84,7 @@ void ProgramDriver::ReadCommands() {
 
 void ProgramDriver::Run(const QString& command) {
     QWidget* main = MainWindow();
-    if (m_files.Run(command, main))
+    if (m_files.Run(command, main) || m_watch.Run(command, main))
         return;
     const QStringList words = command.split(QLatin1Char('\t'));
     if (words.size() == 3 && words[0] == QLatin1String("connect")) {
@@ -121,7 +121,8 @@ void ProgramDriver::Poll() {
         m_readySaid = true;
         Say(QStringLiteral("ready"));
     }
-    AnswerMessageBox();
+    if (!m_watch.HoldsMessages())
+        AnswerMessageBox();
     m_files.Poll();
     switch (m_step) {
     case Step::Idle:

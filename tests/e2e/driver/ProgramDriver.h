@@ -2,6 +2,7 @@
 
 #include "tests/e2e/driver/FileCommands.h"
 #include "tests/e2e/driver/TryOutCommands.h"
+#include "tests/e2e/driver/WatchCommands.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +24,8 @@ namespace e2e {
 // Reports, one a line on standard output: "ready" once the main window shows, "connected" once
 // it says Disconnect, "clicked ID" once a click's handler returned, "message TEXT" for every
 // message box (line breaks as \n), which is then answered with its default button.
-// FileCommands adds the commands for files, TryOutCommands those of a person's try-out.
+// FileCommands adds the commands for files, TryOutCommands those of a person's try-out,
+// WatchCommands those that time what happens inside an operation.
 class ProgramDriver : public QObject {
 public:
     ProgramDriver();
@@ -46,6 +48,7 @@ private:
     QString m_outputName;
     FileCommands m_files;
     TryOutCommands m_tryOut;
+    WatchCommands m_watch;
 };
 
 } // namespace e2e
