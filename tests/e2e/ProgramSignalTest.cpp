@@ -402,6 +402,9 @@ TEST_P(SaveSignal, LeavesTheFileCompleteOrUntouchedAndNoTemporaryFile) {
 
     {
         e2e::TracedThread gui(m_program.Pid()); // the main thread, which runs every window and the save
+        if (gui.Forbidden())
+            GTEST_SKIP() << "this machine lets no process trace its child (" << gui.Error()
+                         << "), so the save cannot be held at the moment its temporary file exists";
         ASSERT_EQ(gui.Error(), "");
         m_program.Send("filename\t" + file);
         m_program.Send("mouseclick " + std::to_string(res::config::IDC_SAVEAS));

@@ -31,6 +31,7 @@ bool WaitForStop(pid_t thread, int& status) {
 
 TracedThread::TracedThread(pid_t thread) : m_thread(thread) {
     if (::ptrace(PTRACE_SEIZE, thread, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD)) != 0) {
+        m_forbidden = errno == EPERM;
         m_error = std::string("ptrace cannot seize the thread: ") + std::strerror(errno);
         return;
     }

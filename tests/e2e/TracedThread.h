@@ -20,6 +20,8 @@ public:
 
     // Empty when the thread is traced, else why not.
     const std::string& Error() const { return m_error; }
+    // The system lets this process trace no other (Yama's ptrace_scope, a container's policy).
+    bool Forbidden() const { return m_forbidden; }
     // Lets the thread run, stopping it at every system call's entry and exit to ask `reached`, until
     // it answers true (the thread then stays stopped) or `limit` has passed. True when it reached.
     bool StopWhen(const std::function<bool()>& reached, std::chrono::milliseconds limit);
@@ -30,6 +32,7 @@ private:
     pid_t m_thread;
     bool m_traced = false;
     bool m_stopped = false;
+    bool m_forbidden = false;
     int m_pendingSignal = 0; // a signal the thread met while traced goes on to it
     std::string m_error;
 };
