@@ -96,6 +96,14 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string>& args,
             options.config.memory = BoxMemory::Zeros;
             continue;
         }
+        if (arg == "--report-requests") {
+            options.reportRequests = true;
+            continue;
+        }
+        if (arg == "--report-memory") {
+            options.reportMemory = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return "missing value or unknown option: " + arg;
         const std::string& value = args[++i];
@@ -133,6 +141,11 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string>& args,
             options.firmwareFile = value;
         } else if (arg == "--name") {
             options.clientName = value;
+        } else if (arg == "--reply-shape") {
+            const std::optional<ReplyShape> shape = ReplyShapeNamed(value);
+            if (!shape)
+                return "unknown reply shape: " + value;
+            options.replyShape = *shape;
         } else {
             return "unknown option: " + arg;
         }

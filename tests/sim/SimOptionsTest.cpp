@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 namespace sim {
 namespace {
 
@@ -49,6 +52,42 @@ TEST(SimOptions, WriteFirmwareNamesTheFile) {
     EXPECT_EQ(options.firmwareFile, "app/ZERB-20_V3.00_sim.hex");
 }
 
+TEST(SimOptions, ReplyShapeAndReports) {
+    SimOptions options;
+    EXPECT_EQ(options.replyShape, ReplyShape::Whole);
+    EXPECT_FALSE(options.reportRequests);
+    EXPECT_FALSE(options.reportMemory);
+    ASSERT_FALSE(
+        ParseSimOptions({"--reply-shape", "split-sensing", "--report-requests", "--report-memory"}, options));
+    EXPECT_EQ(options.replyShape, ReplyShape::SplitAroundSensing);
+    EXPECT_TRUE(options.reportRequests);
+    EXPECT_TRUE(options.reportMemory);
+}
+
+// The usage text is what a user reads: every option and reply shape it names must be known.
+TEST(SimOptions, UsageNamesOnlyWhatTheParserKnows) {
+    const std::string usage = kSimUsage;
+    std::set<std::string> options;
+    const std::regex option("--[a-z-]+");
+    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator();
+         ++it)
+        options.insert(it->str());
+    ASSERT_GE(options.size(), 14u) << usage;
+    for (const std::string& name : options) {
+        SimOptions parsed;
+        const auto error = ParseSimOptions({name, "1.0"}, parsed);
+        EXPECT_FALSE(error && (*error == "unknown option: " + name ||
+                               *error == "missing value or unknown option: " + name))
+            << name;
+    }
+    for (const char* shape :
+         {"split", "clock-inside", "sensing-inside", "split-sensing", "foreign-before", "cut-before"}) {
+        EXPECT_NE(usage.find(std::string("        ") + shape + " "), std::string::npos) << shape;
+        SimOptions parsed;
+        EXPECT_FALSE(ParseSimOptions({"--reply-shape", shape}, parsed)) << shape;
+    }
+}
+
 TEST(SimOptions, RejectsWhatItCannotUse) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--mode", "sleeping"},
@@ -58,6 +97,7 @@ TEST(SimOptions, RejectsWhatItCannotUse) {
                                                {"--fault", "short-reply,length=3"},
                                                {"--fault", "no-reply,when=now"},
                                                {"--analog", "4=1"},
+                                               {"--reply-shape", "sideways"},
                                                {"--mode"},
                                                {"--write-firmware"},
                                                {"--frobnicate", "x"}}) {

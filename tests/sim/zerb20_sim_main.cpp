@@ -2,17 +2,20 @@
 // program's real MIDI path across two processes. It prints "ready" once its ports exist and
 // runs until SIGINT or SIGTERM, until a vanish fault takes its ports away, or (--stdin) until
 // its standard input closes. With --write-firmware it only writes a firmware file to try the
-// update with.
+// update with. What --report-requests and --report-memory ask for is printed once it stops.
 
+#include "tests/sim/ReplyShape.h"
 #include "tests/sim/SimFirmwareFile.h"
 #include "tests/sim/SimOptions.h"
 #include "tests/sim/SimulatedBox.h"
 
 #include <RtMidi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,15 +30,40 @@ void OnSignal(int) {
     g_stop = true;
 }
 
+// Each event of the reply's shape is one JACK MIDI event.
 class JackPort : public sim::BoxPort {
 public:
-    explicit JackPort(RtMidiOut& out) : m_out(out) {}
-    void Send(const std::vector<std::uint8_t>& message) override { m_out.sendMessage(&message); }
+    JackPort(RtMidiOut& out, sim::ReplyShape shape) : m_out(out), m_shape(shape) {}
+    void Send(const std::vector<std::uint8_t>& message) override {
+        for (const std::vector<std::uint8_t>& event : sim::ShapeReply(m_shape, message))
+            m_out.sendMessage(&event);
+    }
     void Vanish() override { g_stop = true; }
 
 private:
     RtMidiOut& m_out;
+    const sim::ReplyShape m_shape;
 };
+
+// A request equal to the one before it is one the host sent again.
+void ReportRequests(const sim::ZerbBox& box) {
+    const std::vector<std::vector<std::uint8_t>> requests = box.Requests();
+    std::size_t repeated = 0;
+    for (std::size_t i = 1; i < requests.size(); ++i)
+        if (requests[i] == requests[i - 1])
+            ++repeated;
+    std::cout << "requests " << requests.size() << " repeated " << repeated << std::endl;
+}
+
+void ReportMemory(const sim::ZerbBox& box) {
+    std::string hex;
+    for (const std::uint8_t byte : box.Memory()) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        hex += digits;
+    }
+    std::cout << "memory " << hex << std::endl;
+}
 
 void OnHostMessage(double, std::vector<unsigned char>* message, void* sim) {
     if (message && !message->empty())
@@ -92,7 +120,7 @@ int main(int argc, char** argv) {
     try {
         RtMidiIn in(RtMidi::UNIX_JACK, options.clientName);
         RtMidiOut out(RtMidi::UNIX_JACK, options.clientName + "-out");
-        JackPort port(out);
+        JackPort port(out, options.replyShape);
         sim::SimulatedBox simulated(box, port, options.wire);
         in.ignoreTypes(false, true, true);
         in.setCallback(&OnHostMessage, &simulated);
@@ -120,5 +148,9 @@ int main(int argc, char** argv) {
         std::cerr << "zerb20-sim: " << error.getMessage() << "\n";
         return 1;
     }
+    if (options.reportRequests)
+        ReportRequests(box);
+    if (options.reportMemory)
+        ReportMemory(box);
     return 0;
 }
