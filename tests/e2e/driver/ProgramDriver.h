@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/e2e/driver/BoxCommands.h"
 #include "tests/e2e/driver/FileCommands.h"
 #include "tests/e2e/driver/TryOutCommands.h"
 
@@ -23,7 +24,8 @@ namespace e2e {
 // Reports, one a line on standard output: "ready" once the main window shows, "connected" once
 // it says Disconnect, "clicked ID" once a click's handler returned, "message TEXT" for every
 // message box (line breaks as \n), which is then answered with its default button.
-// FileCommands adds the commands for files, TryOutCommands those of a person's try-out.
+// FileCommands adds the commands for files, TryOutCommands those of a person's try-out, BoxCommands
+// those that hold the message boxes open and count them.
 class ProgramDriver : public QObject {
 public:
     ProgramDriver();
@@ -46,6 +48,7 @@ private:
     QString m_outputName;
     FileCommands m_files;
     TryOutCommands m_tryOut;
+    BoxCommands m_boxes;
 };
 
 } // namespace e2e
