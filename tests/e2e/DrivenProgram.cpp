@@ -152,6 +152,24 @@ bool DrivenProgram::WaitForLine(const std::string& line, std::chrono::millisecon
     }
 }
 
+std::string DrivenProgram::WaitForLineStarting(const std::string& prefix, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        for (; m_seen < m_fromProgram.Lines().size(); ++m_seen) {
+            const std::string& line = m_fromProgram.Lines()[m_seen];
+            if (line.rfind(prefix, 0) == 0) {
+                ++m_seen;
+                return line;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !m_fromProgram.IsOpen())
+            return {};
+        m_fromProgram.ReadFor(left);
+    }
+}
+
 std::optional<int> DrivenProgram::WaitForExit(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (m_pid > 0) {

@@ -38,11 +38,15 @@ public:
     void Send(const std::string& command);
     // Waits (at most `limit`) for the report `line` after the last one waited for; true when it came.
     bool WaitForLine(const std::string& line, std::chrono::milliseconds limit);
+    // As WaitForLine, for a report that starts with `prefix`: the whole report, or empty.
+    std::string WaitForLineStarting(const std::string& prefix, std::chrono::milliseconds limit);
     // Waits (at most `limit`) until the program has ended: its wait status, or nothing.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
 
     // Every report so far, one a line.
     const std::vector<std::string>& Reports() const { return m_fromProgram.Lines(); }
+    // The program's process id while it runs, else -1.
+    pid_t Pid() const { return m_pid; }
     std::string ReportText() const;
     std::string ErrorOutput() const;
 
