@@ -5,8 +5,21 @@
 
 namespace platform::midi {
 
+namespace {
+
+// Holds what a busy machine may leave unread for a while, and a SysEx that a port glued whole
+// from many events up to the end of a reply in it.
+constexpr std::size_t kRingCapacity = 256 * 1024;
+
+std::int64_t ticks(std::chrono::steady_clock::time_point time) {
+    return time.time_since_epoch().count();
+}
+
+} // namespace
+
 InputPort::InputPort(InHandle handle, InputCallback callback, void* instance)
-    : m_handle(handle), m_callback(callback), m_instance(instance) {}
+    : m_handle(handle), m_callback(callback), m_instance(instance), m_ring(kRingCapacity),
+      m_reader([this] { readWire(); }) {}
 
 InputPort::~InputPort() {
     shutdown();
@@ -18,6 +31,9 @@ void InputPort::attach(std::unique_ptr<InputWire> wire) {
 
 void InputPort::shutdown() {
     m_wire.reset();
+    m_ring.close();
+    if (m_reader.joinable())
+        m_reader.join();
     m_thread.stop();
 }
 
@@ -31,6 +47,8 @@ MidiResult InputPort::unprepare(MidiBuffer& buffer) {
         std::lock_guard lock(m_mutex);
         const auto queued = std::find(m_queue.begin(), m_queue.end(), &buffer);
         if (queued != m_queue.end()) {
+            if (queued == m_queue.begin() && m_parser.collecting())
+                m_parser.dropSysEx();
             m_queue.erase(queued);
             held = true;
         }
@@ -62,6 +80,7 @@ MidiResult InputPort::start() {
     std::lock_guard lock(m_mutex);
     if (!m_started) {
         m_started = true;
+        m_session.fetch_add(1, std::memory_order_release);
         m_startTime = std::chrono::steady_clock::now();
     }
     return MidiResult::Ok;
@@ -72,8 +91,10 @@ MidiResult InputPort::reset() {
     bool buffersOut = false;
     {
         std::lock_guard lock(m_mutex);
-        const std::uint32_t time = now();
+        const std::uint32_t time = m_started ? elapsedSinceStart() : 0;
         m_started = false;
+        m_session.fetch_add(1, std::memory_order_release);
+        m_parser.dropSysEx();
         for (MidiBuffer* buffer : m_queue)
             postLong(buffer, {}, false, time);
         m_queue.clear();
@@ -89,43 +110,43 @@ bool InputPort::holdsBuffers() {
     return !m_queue.empty() || !m_pending.empty();
 }
 
-void InputPort::receive(std::vector<std::uint8_t> message) {
-    std::lock_guard lock(m_mutex);
-    if (!m_started)
-        return;
-    const std::uint32_t time = now();
-    for (WirePart& part : splitWireMessage(message)) {
-        switch (part.kind) {
-        case WirePart::Kind::Short:
-        case WirePart::Kind::ShortError: {
-            const InputEvent event =
-                part.kind == WirePart::Kind::Short ? InputEvent::Data : InputEvent::Error;
-            m_thread.post([this, event, packed = part.packed, time] {
-                m_callback(m_handle, event, m_instance, packed, time);
-            });
-            break;
-        }
-        case WirePart::Kind::SysEx:
-        case WirePart::Kind::SysExError:
-            queueSysEx(part, time);
-            break;
-        }
+// On the wire's thread: copies the bytes and wakes the reader, nothing more.
+void InputPort::receive(std::span<const std::uint8_t> message) {
+    m_ring.push(message, m_session.load(std::memory_order_acquire), ticks(std::chrono::steady_clock::now()));
+}
+
+void InputPort::readWire() {
+    WireRing::Message message;
+    while (m_ring.pop(message)) {
+        std::lock_guard lock(m_mutex);
+        const bool deliver = m_started && message.tag == m_session.load(std::memory_order_relaxed);
+        const auto time = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(message.time));
+        m_messageTime = deliver && time > m_startTime
+                            ? static_cast<std::uint32_t>(
+                                  std::chrono::duration_cast<std::chrono::milliseconds>(time - m_startTime).count())
+                            : 0;
+        if (message.lossBefore)
+            m_parser.lose();
+        m_parser.feed(message.bytes, deliver);
     }
 }
 
-// One piece per queued buffer, oldest first; without a buffer the rest is dropped.
-void InputPort::queueSysEx(const WirePart& part, std::uint32_t time) {
-    const bool error = part.kind == WirePart::Kind::SysExError;
-    std::size_t offset = 0;
-    while (offset < part.bytes.size() && !m_queue.empty()) {
-        MidiBuffer* buffer = m_queue.front();
-        m_queue.pop_front();
-        const std::size_t piece = std::min<std::size_t>(part.bytes.size() - offset, buffer->length);
-        const auto first = part.bytes.begin() + static_cast<std::ptrdiff_t>(offset);
-        postLong(buffer, std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(piece)), error,
-                 time);
-        offset += piece;
-    }
+void InputPort::shortMessage(std::uint32_t packed, bool valid) {
+    m_thread.post([this, event = valid ? InputEvent::Data : InputEvent::Error, packed, time = m_messageTime] {
+        m_callback(m_handle, event, m_instance, packed, time);
+    });
+}
+
+std::size_t InputPort::frontBufferLength() {
+    return m_queue.empty() ? 0 : m_queue.front()->length;
+}
+
+void InputPort::sysExPiece(std::vector<std::uint8_t> bytes, bool valid) {
+    if (m_queue.empty())
+        return;
+    MidiBuffer* buffer = m_queue.front();
+    m_queue.pop_front();
+    postLong(buffer, std::move(bytes), !valid, m_messageTime);
 }
 
 void InputPort::postLong(MidiBuffer* buffer, std::vector<std::uint8_t> bytes, bool error,
@@ -152,9 +173,7 @@ void InputPort::deliverLong(MidiBuffer* buffer, const std::vector<std::uint8_t>&
         buffer->flags.store(kBufferPrepared | kBufferDone, std::memory_order_release);
 }
 
-std::uint32_t InputPort::now() const {
-    if (!m_started)
-        return 0;
+std::uint32_t InputPort::elapsedSinceStart() const {
     const auto elapsed = std::chrono::steady_clock::now() - m_startTime;
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }

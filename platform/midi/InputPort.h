@@ -1,28 +1,34 @@
 #pragma once
 
 #include "platform/midi/CallbackThread.h"
+#include "platform/midi/InputStreamParser.h"
 #include "platform/midi/MidiTypes.h"
 #include "platform/midi/Wire.h"
-#include "platform/midi/WireMessage.h"
+#include "platform/midi/WireRing.h"
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace platform::midi {
 
-// One open input: its queued buffers, its start/reset state and its callback thread. Buffers
-// are filled on the callback thread just before their notification, so the data area that all
-// buffers may share is never written while a callback reads it.
-class InputPort final : public WireSink {
+// One open input: its queued buffers, its start/reset state, the stream parser and its callback
+// thread. The wire hands its bytes over without a lock (JACK's process thread must never wait); a
+// reader thread of the port parses them. Buffers are filled on the callback thread just before
+// their notification, so the data area that all buffers may share is never written while a
+// callback reads it.
+class InputPort final : public WireSink, private InputStreamSink {
 public:
     InputPort(InHandle handle, InputCallback callback, void* instance);
     ~InputPort() override;
 
     void attach(std::unique_ptr<InputWire> wire);
-    // Ends deliveries from the wire, then runs the pending callbacks and ends the thread.
+    // Ends deliveries from the wire, parses what it handed over, then runs the pending callbacks
+    // and ends the threads.
     void shutdown();
 
     MidiResult unprepare(MidiBuffer& buffer);
@@ -32,14 +38,17 @@ public:
     bool holdsBuffers();
     MidiResult health();
 
-    void receive(std::vector<std::uint8_t> message) override;
+    void receive(std::span<const std::uint8_t> message) override;
 
 private:
-    void queueSysEx(const WirePart& part, std::uint32_t time);
+    void readWire();
+    void shortMessage(std::uint32_t packed, bool valid) override;
+    std::size_t frontBufferLength() override;
+    void sysExPiece(std::vector<std::uint8_t> bytes, bool valid) override;
     void postLong(MidiBuffer* buffer, std::vector<std::uint8_t> bytes, bool error, std::uint32_t time);
     void deliverLong(MidiBuffer* buffer, const std::vector<std::uint8_t>& bytes, bool error,
                      std::uint32_t time);
-    std::uint32_t now() const;
+    std::uint32_t elapsedSinceStart() const;
 
     const InHandle m_handle;
     const InputCallback m_callback;
@@ -48,9 +57,16 @@ private:
     std::deque<MidiBuffer*> m_queue;
     std::set<MidiBuffer*> m_pending; // taken from the queue, notification not yet returned
     bool m_started = false;
+    // Changes at every start and reset; a message carries the one it came in, so that what came
+    // before a start or a reset is never delivered after it.
+    std::atomic<std::uint32_t> m_session{0};
     std::chrono::steady_clock::time_point m_startTime;
+    std::uint32_t m_messageTime = 0; // of the message being parsed, for what it delivers
+    InputStreamParser m_parser{*this};
     std::unique_ptr<InputWire> m_wire;
+    WireRing m_ring;
     CallbackThread m_thread;
+    std::thread m_reader;
 };
 
 } // namespace platform::midi

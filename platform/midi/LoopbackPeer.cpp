@@ -7,7 +7,7 @@ LoopbackPeer::LoopbackPeer(std::string name) : m_name(std::move(name)) {}
 void LoopbackPeer::send(std::vector<std::uint8_t> message) {
     std::lock_guard lock(m_mutex);
     if (m_sink != nullptr && !m_vanished)
-        m_sink->receive(std::move(message));
+        m_sink->receive(message);
 }
 
 void LoopbackPeer::setHandler(Handler handler) {

@@ -70,8 +70,10 @@ RtMidiInputWire::RtMidiInputWire(const std::shared_ptr<RtMidiCatalog>& catalog, 
         const std::string client = jack ? RtMidiCatalog::uniqueJackClient() : kRtMidiClientName;
         m_in = std::make_unique<RtMidiIn>(port.api, client);
         m_in->setErrorCallback(RtMidiCatalog::ignoreErrors);
-        // SysEx is dropped on input unless asked for before the port opens.
-        m_in->ignoreTypes(false, true, true);
+        // SysEx is dropped on input unless asked for before the port opens. Clock and sensing
+        // are taken too: RtMidi's JACK input glues them into a SysEx under way even when told to
+        // ignore them, so they would reach the receiver only from inside a SysEx.
+        m_in->ignoreTypes(false, false, false);
         m_in->setCallback(onMessage, this);
         if (jack)
             result = openOnJack(*catalog, *m_in, client, port, true);
@@ -97,10 +99,12 @@ RtMidiInputWire::~RtMidiInputWire() {
     m_in.reset();
 }
 
+// On JACK this runs on the server's process thread. The bytes are copied, never taken: RtMidi
+// keeps its vector's room for the next message.
 void RtMidiInputWire::onMessage(double, std::vector<unsigned char>* message, void* userData) {
     if (message == nullptr || message->empty())
         return;
-    static_cast<RtMidiInputWire*>(userData)->m_sink.receive(std::move(*message));
+    static_cast<RtMidiInputWire*>(userData)->m_sink.receive(*message);
 }
 
 RtMidiOutputWire::RtMidiOutputWire(const std::shared_ptr<RtMidiCatalog>& catalog, const RtMidiPort& port,

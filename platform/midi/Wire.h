@@ -5,15 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <vector>
+#include <span>
 
 namespace platform::midi {
 
-// Where an open input wire hands each message it receives (any thread).
+// Where an open input wire hands each message it receives, from one thread at a time (which may
+// be a real-time thread: the sink copies the bytes and returns at once).
 class WireSink {
 public:
     virtual ~WireSink() = default;
-    virtual void receive(std::vector<std::uint8_t> message) = 0;
+    virtual void receive(std::span<const std::uint8_t> message) = 0;
 };
 
 // The connection of one open input to its port; destroying it ends every delivery to the sink.
