@@ -2,6 +2,7 @@
 
 #include "midi/CMIDIReceiver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -33,6 +34,14 @@ public:
     bool waitFor(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         std::unique_lock lock(m_mutex);
         return m_arrived.wait_for(lock, limit, [&] { return m_calls.size() >= count; });
+    }
+    // Waits until the short message `msg` has come.
+    bool waitForShort(std::uint32_t msg, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        std::unique_lock lock(m_mutex);
+        return m_arrived.wait_for(lock, limit, [&] {
+            return std::any_of(m_calls.begin(), m_calls.end(),
+                               [&](const Call& call) { return call.kind == Call::Short && call.shortMsg == msg; });
+        });
     }
     void clear() {
         std::lock_guard lock(m_mutex);

@@ -51,6 +51,20 @@ PipedChild::~PipedChild() {
     ::waitpid(m_pid, nullptr, 0);
 }
 
+bool PipedChild::SendLine(const std::string& line) {
+    if (m_toChild < 0)
+        return false;
+    const std::string text = line + "\n";
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(m_toChild, text.data() + done, text.size() - done);
+        if (written <= 0)
+            return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
 bool PipedChild::WaitReady() {
     if (m_pid <= 0)
         return false;

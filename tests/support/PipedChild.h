@@ -16,6 +16,8 @@ public:
 
     // True once the program printed "ready" (its ports exist).
     bool WaitReady();
+    // Writes one line to the program's standard input.
+    bool SendLine(const std::string& line);
 
 private:
     int m_pid = -1;
