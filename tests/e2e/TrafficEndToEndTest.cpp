@@ -120,29 +120,28 @@ protected:
     }
 
     // The traffic tool beside the simulator's output: it joins whatever input the simulator's
-    // output is connected to, so it must start once the simulator runs.
-    void StartTraffic() {
+    // output gets connected to, so it starts once the simulator runs.
+    void StartTrafficTool() {
         const TrafficCase& c = GetParam();
         if (c.streams.empty() && c.idlePorts == 0)
             return;
         ASSERT_EQ(m_traffic.Start(m_simName + "-traffic", m_simName + "-out:out", c.idlePorts), "");
-        for (const Stream& stream : c.streams) {
-            m_traffic.Send("start " + std::string(stream.kind) + " " + std::to_string(stream.perSecond));
-            ASSERT_NE(m_traffic.WaitFor("started " + std::string(stream.kind), e2e::Scaled(10s)), "")
-                << m_traffic.ReportText();
-        }
     }
 
-    // Waits until the traffic reaches the link of process `pid`, whose JACK clients carry its id.
-    void AwaitTrafficJoined(pid_t pid) {
+    // Once the traffic reaches the link of process `pid` (its JACK clients carry its id), the
+    // streams start: the link hears each of them from its beginning.
+    void StartStreamsOnceJoined(pid_t pid) {
         if (GetParam().streams.empty())
             return;
         const std::string ours = " " + std::to_string(pid) + ".";
-        for (;;) {
-            const std::string joined = m_traffic.WaitFor("joined ", e2e::Scaled(10s));
+        for (std::string joined; joined.find(ours) == std::string::npos;) {
+            joined = m_traffic.WaitFor("joined ", e2e::Scaled(10s));
             ASSERT_NE(joined, "") << "the traffic never joined the link's input\n" << m_traffic.ReportText();
-            if (joined.find(ours) != std::string::npos)
-                return;
+        }
+        for (const Stream& stream : GetParam().streams) {
+            m_traffic.Send("start " + std::string(stream.kind) + " " + std::to_string(stream.perSecond));
+            ASSERT_NE(m_traffic.WaitFor("started " + std::string(stream.kind), e2e::Scaled(10s)), "")
+                << m_traffic.ReportText();
         }
     }
 
@@ -177,9 +176,9 @@ TEST_P(TrafficEndToEnd, ReadAndWriteMoveEveryByteAndNoRequestIsSentTwice) {
     ui::testing::ScriptedMessageBoxes boxes;
     sim::FastReplyTiming timing(e2e::Scaled(100ms));
     ASSERT_TRUE(StartBox(SimOptions({"--memory", memory.Path()})));
-    ASSERT_NO_FATAL_FAILURE(StartTraffic());
+    ASSERT_NO_FATAL_FAILURE(StartTrafficTool());
     ASSERT_TRUE(OpenLink());
-    ASSERT_NO_FATAL_FAILURE(AwaitTrafficJoined(::getpid()));
+    ASSERT_NO_FATAL_FAILURE(StartStreamsOnceJoined(::getpid()));
     const std::vector<long long> sentBefore = TrafficSent();
     ASSERT_TRUE(testsupport::ResetPeakResident(::getpid()));
     const std::size_t residentBefore = testsupport::ResidentKiB(::getpid()).value_or(0);
@@ -297,9 +296,9 @@ constexpr std::uint32_t kRows = 32;
 TEST_P(TrafficFirmwareUpdate, CompletesAndNoRequestIsSentTwice) {
     ProvideFirmwareFile(kRows);
     ASSERT_TRUE(StartBox(SimOptions({"--mode", "bootloader"})));
-    ASSERT_NO_FATAL_FAILURE(StartTraffic());
+    ASSERT_NO_FATAL_FAILURE(StartTrafficTool());
     ASSERT_NO_FATAL_FAILURE(ConnectThroughDialog());
-    ASSERT_NO_FATAL_FAILURE(AwaitTrafficJoined(::getpid()));
+    ASSERT_NO_FATAL_FAILURE(StartStreamsOnceJoined(::getpid()));
     CPropPage2& page = m_dialog->m_firmwarePage;
     ui::testing::click(page, res::IDC_FW_VERIFY);
     ASSERT_EQ(page.m_strStatus, "OK - BL V1.2, FW V3.0");
