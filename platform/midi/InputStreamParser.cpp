@@ -1,5 +1,7 @@
 #include "platform/midi/InputStreamParser.h"
 
+#include <algorithm>
+
 namespace platform::midi {
 
 namespace {

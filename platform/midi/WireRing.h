@@ -16,8 +16,8 @@ namespace platform::midi {
 class WireRing {
 public:
     struct Message {
-        std::uint32_t tag = 0;  // the writer's, e.g. which start of input it came in
-        std::int64_t time = 0;  // the writer's, e.g. when it came
+        std::uint32_t tag = 0; // the writer's, e.g. which start of input it came in
+        std::int64_t time = 0; // the writer's, e.g. when it came
         bool lossBefore = false;
         std::vector<std::uint8_t> bytes;
     };

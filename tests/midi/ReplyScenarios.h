@@ -16,8 +16,8 @@ using Event = std::vector<std::uint8_t>;
 
 // Shaped as the box's replies are; the layer under test knows nothing of their meaning.
 inline const Event& boxReply() {
-    static const Event reply{0xF0, 0x6F, 0x10, 0x02, 0x01, 0x03, 0x00, 0x0A, 0x0B, 0x0C,
-                             0x0D, 0x0E, 0x0F, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x55, 0xF7};
+    static const Event reply{0xF0, 0x6F, 0x10, 0x02, 0x01, 0x03, 0x00, 0x0A, 0x0B, 0x0C, 0x0D,
+                             0x0E, 0x0F, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x55, 0xF7};
     return reply;
 }
 
@@ -101,7 +101,8 @@ inline ::testing::AssertionResult sawTheReplyAlone(const std::vector<RecordingRe
         if (call.kind == Call::Long && call.bytes == boxReply())
             ++replies;
         else if (whole)
-            return ::testing::AssertionFailure() << "another whole SysEx of " << call.bytes.size() << " bytes";
+            return ::testing::AssertionFailure()
+                   << "another whole SysEx of " << call.bytes.size() << " bytes";
         else if (call.kind == Call::ShortError)
             ++shortErrors;
         else if (call.kind == Call::Short && call.shortMsg >= 0xF8)
@@ -110,8 +111,8 @@ inline ::testing::AssertionResult sawTheReplyAlone(const std::vector<RecordingRe
             return ::testing::AssertionFailure() << "the reply came as an error";
     }
     if (replies != 1)
-        return ::testing::AssertionFailure() << "the reply came " << replies << " times in " << calls.size()
-                                             << " calls";
+        return ::testing::AssertionFailure()
+               << "the reply came " << replies << " times in " << calls.size() << " calls";
     if (shortErrors != scenario.shortErrors)
         return ::testing::AssertionFailure() << shortErrors << " invalid short messages";
     if (realTime != scenario.realTime)

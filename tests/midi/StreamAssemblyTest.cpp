@@ -20,7 +20,8 @@ protected:
         in.Open(0);
     }
 
-    std::shared_ptr<platform::midi::LoopbackBackend> loopback = std::make_shared<platform::midi::LoopbackBackend>();
+    std::shared_ptr<platform::midi::LoopbackBackend> loopback =
+        std::make_shared<platform::midi::LoopbackBackend>();
     platform::midi::ScopedMidiBackend use{loopback};
     std::shared_ptr<platform::midi::LoopbackPeer> box = loopback->addPortPair("ZERB-20");
     RecordingReceiver receiver;
@@ -50,21 +51,19 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, StreamAssembly, ::testing::ValuesIn(miditest
 
 // The stream is followed while input is not started. Over JACK these cannot be staged: RtMidi
 // keeps a SysEx under way to itself until its end, so the device sees it only as a whole.
-INSTANTIATE_TEST_SUITE_P(
-    BeforeStart, StreamAssembly,
-    ::testing::Values(
-        ReplyScenario{"SysExBegunBeforeInputStartsIsSkippedToItsEnd",
-                      {{0xF0, 0x43, 0x10}},
-                      {{0x4C, 0x00, 0xF7}, miditest::boxReply()},
-                      1,
-                      {},
-                      0},
-        ReplyScenario{"UnfinishedSysExStartBeforeInputStartsCostsNoBuffer",
-                      {{0xF0, 0x43, 0x10, 0x4C, 0x00}},
-                      {miditest::boxReply()},
-                      1,
-                      {},
-                      0}),
-    miditest::scenarioName);
+INSTANTIATE_TEST_SUITE_P(BeforeStart, StreamAssembly,
+                         ::testing::Values(ReplyScenario{"SysExBegunBeforeInputStartsIsSkippedToItsEnd",
+                                                         {{0xF0, 0x43, 0x10}},
+                                                         {{0x4C, 0x00, 0xF7}, miditest::boxReply()},
+                                                         1,
+                                                         {},
+                                                         0},
+                                           ReplyScenario{"UnfinishedSysExStartBeforeInputStartsCostsNoBuffer",
+                                                         {{0xF0, 0x43, 0x10, 0x4C, 0x00}},
+                                                         {miditest::boxReply()},
+                                                         1,
+                                                         {},
+                                                         0}),
+                         miditest::scenarioName);
 
 } // namespace

@@ -27,7 +27,8 @@ int process(jack_nframes_t frames, void* arg) {
     void* buffer = jack_port_get_buffer(peer.port, frames);
     jack_midi_clear_buffer(buffer);
     std::uint32_t length = 0;
-    while (jack_ringbuffer_peek(peer.queue, reinterpret_cast<char*>(&length), sizeof length) == sizeof length &&
+    while (jack_ringbuffer_peek(peer.queue, reinterpret_cast<char*>(&length), sizeof length) ==
+               sizeof length &&
            jack_ringbuffer_read_space(peer.queue) >= sizeof length + length) {
         if (jack_midi_max_event_size(buffer) < length)
             break; // the next cycle takes it

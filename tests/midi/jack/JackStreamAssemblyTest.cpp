@@ -81,7 +81,7 @@ protected:
 
     struct Run {
         std::vector<RecordingReceiver::Call> calls;
-        bool ended = false;      // the end marker came
+        bool ended = false;       // the end marker came
         bool missedCycle = false; // the server missed a cycle meanwhile, and may have dropped events
     };
 
