@@ -104,12 +104,13 @@ protected:
 };
 
 // The box takes its time with the first block of the user's Read, and the program listens for it
-// all that time while the flood comes.
+// all that time while the flood comes: 600 ms, well within the 1,050 ms the first attempt waits,
+// so that on a loaded machine too the late reply is taken and no request is sent again.
 TEST_P(ProgramFlood, OneBoxAtATimeBoundedMemoryAndTheNextReadWorks) {
     const FloodCase& flood = GetParam();
     ASSERT_TRUE(
         StartBox({"--report-requests", "--fault",
-                  "late-reply,cmd=" + std::to_string(CMD_READ_MEMORY) + ",param=0,skip=1,delay=900"}));
+                  "late-reply,cmd=" + std::to_string(CMD_READ_MEMORY) + ",param=0,skip=1,delay=600"}));
     e2e::DrivenProgram program;
     ASSERT_EQ(program.Start(), "");
     ASSERT_NO_FATAL_FAILURE(Await(program, "ready", 20s));

@@ -60,6 +60,9 @@ void PrintTo(const TrafficCase& c, std::ostream* out) {
 }
 
 const TrafficCase kTrafficCases[] = {
+    // Nothing but the box, which answers as soon as it has the request: a link that starts
+    // listening only after it has sent loses the replies that beat it.
+    {"BoxThatAnswersAtOnce", nullptr, {}},
     // The box merges what its MIDI IN gets into its replies.
     {"ClockByteInsideEveryReply", "clock-inside", {}},
     {"ActiveSensingByteInsideEveryReply", "sensing-inside", {}},
