@@ -1,8 +1,9 @@
-// The real zerb20 process flooded with invalid short messages (40 7F: data bytes without a status)
-// from another JACK client on its input port, while it is connected to the box. The user is told
-// in at most one message box at a time, the program holds a bounded amount of memory, the next
-// Read works and Esc ends the program as always. Only a process of its own shows this: a box per
-// message opens inside the loop of the box before it, until the main thread's stack runs out.
+// The real zerb20 process, connected to the box, flooded during a Read from another JACK client on
+// its input port: with invalid short messages (40 7F, data bytes without a status) or with another
+// device's 1 MB SysEx. The user is told of invalid messages in at most one message box at a time,
+// of the SysEx not at all; the program holds a bounded amount of memory, the Read and the next one
+// work and Esc ends the program as always. Only a process of its own shows this: a box per message
+// opens inside the loop of the box before it, until the main thread's stack runs out.
 
 #include "tests/e2e/DrivenProgram.h"
 #include "tests/e2e/JackSimTest.h"
@@ -31,8 +32,10 @@ using namespace std::chrono_literals;
 
 struct FloodCase {
     const char* name;
-    int messages;
-    int perSecond; // 0: as fast as the port takes them
+    const char* kind; // of zerb20-traffic
+    int events;
+    int perSecond;
+    bool told; // the user is told of it
 };
 
 void PrintTo(const FloodCase& c, std::ostream* out) {
@@ -40,17 +43,19 @@ void PrintTo(const FloodCase& c, std::ostream* out) {
 }
 
 const FloodCase kFloodCases[] = {
-    {"ThreeThousandInASecond", 3000, 3000},
-    {"TenThousandInASecond", 10000, 10000},
+    {"ThreeThousandInvalidShortMessagesInASecond", "invalid-short", 3000, 3000, true},
+    {"TenThousandInvalidShortMessagesInASecond", "invalid-short", 10000, 10000, true},
+    {"MegabyteSysExInThousandByteEventsInASecond", "huge", 1000, 1000, false},
 };
 
 // The driver writes a line break of a box's text as \n.
 const std::string kInvalidShortBox = "message Invalid short message received!\\n";
 
-// How much the program's resident memory may grow over the flood and the Read after it. The flood
-// itself is 20 KB of MIDI; what a program needs to tell the user about it (one box, a count or a
-// short queue of reports) is far less than this, while a box for every message (nested message
-// loops, a dialog each) takes tens of kilobytes a message: 10,000 of them go far over.
+// How much the program's resident memory may grow over the flood and the Reads after it. The
+// floods are 20 KB of invalid messages or a 1 MB SysEx; what a program needs to tell the user of the
+// one (one box, a count or a short queue of reports) or to pass the other by (a few copies at most)
+// is far less than this, while a box for every message (nested message loops, a dialog each) takes
+// over a hundred kilobytes a message: 3,000 of them went past 400 MB.
 constexpr std::size_t kMemoryGrowthKiB = 16 * 1024 * e2e::kSlowdown;
 
 std::vector<std::string> MessageBoxes(const std::vector<std::string>& reports) {
@@ -106,7 +111,7 @@ protected:
 // The box takes its time with the first block of the user's Read, and the program listens for it
 // all that time while the flood comes: 600 ms, well within the 1,050 ms the first attempt waits,
 // so that on a loaded machine too the late reply is taken and no request is sent again.
-TEST_P(ProgramFlood, OneBoxAtATimeBoundedMemoryAndTheNextReadWorks) {
+TEST_P(ProgramFlood, AtMostOneBoxAtATimeBoundedMemoryAndTheReadsWork) {
     const FloodCase& flood = GetParam();
     ASSERT_TRUE(
         StartBox({"--report-requests", "--fault",
@@ -133,10 +138,13 @@ TEST_P(ProgramFlood, OneBoxAtATimeBoundedMemoryAndTheNextReadWorks) {
 
     const std::string read = std::to_string(res::config::IDC_READ);
     program.Send("click " + read);
-    traffic.Send("send invalid-short " + std::to_string(flood.messages) + " " +
+    traffic.Send("send " + std::string(flood.kind) + " " + std::to_string(flood.events) + " " +
                  std::to_string(flood.perSecond));
-    ASSERT_NE(traffic.WaitFor("sent invalid-short", e2e::Scaled(30s)), "") << traffic.ReportText();
-    ASSERT_NO_FATAL_FAILURE(Await(program, kInvalidShortBox, 20s));
+    ASSERT_NE(traffic.WaitFor("sent " + std::string(flood.kind), e2e::Scaled(30s)), "")
+        << traffic.ReportText();
+    if (flood.told) {
+        ASSERT_NO_FATAL_FAILURE(Await(program, kInvalidShortBox, 20s));
+    }
     program.Send("answer-boxes");
     ASSERT_NO_FATAL_FAILURE(Await(program, "answering boxes", 20s));
     const bool readDone = program.WaitForLine("clicked " + read, e2e::Scaled(20s));
@@ -150,7 +158,7 @@ TEST_P(ProgramFlood, OneBoxAtATimeBoundedMemoryAndTheNextReadWorks) {
     int most = -1;
     int shown = -1;
     words >> word >> word >> open >> word >> most >> word >> shown;
-    EXPECT_EQ(most, 1) << count << ": boxes open one over another";
+    EXPECT_EQ(most, flood.told ? 1 : 0) << count << (flood.told ? ": boxes open one over another" : "");
     ExpectMemoryBounded(program, residentBefore);
     ASSERT_TRUE(readDone) << "the Read under the flood did not end; " << count;
 
@@ -162,6 +170,9 @@ TEST_P(ProgramFlood, OneBoxAtATimeBoundedMemoryAndTheNextReadWorks) {
     ExpectMemoryBounded(program, residentBefore);
     for (const std::string& box : MessageBoxes(program.Reports()))
         EXPECT_EQ(box, kInvalidShortBox) << "a Read failed, or another box came";
+    if (!flood.told) {
+        EXPECT_EQ(MessageBoxes(program.Reports()), std::vector<std::string>{});
+    }
 
     program.Send("escape");
     const std::optional<int> status = program.WaitForExit(e2e::Scaled(20s));
