@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 
 namespace sim {
@@ -68,10 +68,13 @@ TEST(SimOptions, ReplyShapeAndReports) {
 TEST(SimOptions, UsageNamesOnlyWhatTheParserKnows) {
     const std::string usage = kSimUsage;
     std::set<std::string> options;
-    const std::regex option("--[a-z-]+");
-    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator();
-         ++it)
-        options.insert(it->str());
+    for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < usage.size() &&
+               (std::islower(static_cast<unsigned char>(usage[end])) || usage[end] == '-'))
+            ++end;
+        options.insert(usage.substr(at, end - at));
+    }
     ASSERT_GE(options.size(), 14u) << usage;
     for (const std::string& name : options) {
         SimOptions parsed;
