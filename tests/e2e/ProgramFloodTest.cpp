@@ -7,6 +7,7 @@
 
 #include "tests/e2e/DrivenProgram.h"
 #include "tests/e2e/JackSimTest.h"
+#include "tests/e2e/ResidentMemory.h"
 #include "tests/e2e/SimReport.h"
 #include "tests/e2e/TrafficProcess.h"
 
@@ -56,7 +57,7 @@ const std::string kInvalidShortBox = "message Invalid short message received!\\n
 // one (one box, a count or a short queue of reports) or to pass the other by (a few copies at most)
 // is far less than this, while a box for every message (nested message loops, a dialog each) takes
 // over a hundred kilobytes a message: 3,000 of them went past 400 MB.
-constexpr std::size_t kMemoryGrowthKiB = 16 * 1024 * e2e::kSlowdown;
+constexpr std::size_t kMemoryGrowthKiB = e2e::ScaledKiB(16 * 1024);
 
 std::vector<std::string> MessageBoxes(const std::vector<std::string>& reports) {
     std::vector<std::string> boxes;
@@ -103,6 +104,8 @@ protected:
 
     void ExpectMemoryBounded(e2e::DrivenProgram& program, std::size_t residentBefore) {
         const std::size_t peak = testsupport::PeakResidentKiB(program.Pid()).value_or(0);
+        if (!e2e::kResidentMemoryTellsWhatIsHeld)
+            return;
         EXPECT_LE(peak, residentBefore + kMemoryGrowthKiB)
             << "resident memory grew from " << residentBefore << " KiB to a peak of " << peak << " KiB";
     }

@@ -6,6 +6,7 @@
 // update completes, and no request is sent twice: the box's simulator counts what it received.
 
 #include "tests/e2e/JackSimTest.h"
+#include "tests/e2e/ResidentMemory.h"
 #include "tests/e2e/SimReport.h"
 #include "tests/e2e/TrafficProcess.h"
 
@@ -110,8 +111,8 @@ private:
 // How much the test process's resident memory may grow while the commands run under the traffic.
 // The largest message of the traffic is one SysEx of 1 MB; a link that keeps a bounded part of it,
 // even a few copies of the whole, stays far below this, while one that gathers every piece (as it
-// once did: past 269 MB for a Read) goes far over. Sanitizers keep freed memory and shadow it.
-constexpr std::size_t kMemoryGrowthKiB = 32 * 1024 * e2e::kSlowdown;
+// once did: past 269 MB for a Read) goes far over.
+constexpr std::size_t kMemoryGrowthKiB = e2e::ScaledKiB(32 * 1024);
 
 class TrafficEndToEnd : public e2e::JackSimTest, public ::testing::WithParamInterface<TrafficCase> {
 protected:
@@ -205,8 +206,10 @@ TEST_P(TrafficEndToEnd, ReadAndWriteMoveEveryByteAndNoRequestIsSentTwice) {
     EXPECT_EQ(std::memcmp(readBack.GetImage(), written.GetImage(), 254), 0);
 
     const std::size_t peak = testsupport::PeakResidentKiB(::getpid()).value_or(0);
-    EXPECT_LE(peak, residentBefore + kMemoryGrowthKiB)
-        << "resident memory grew from " << residentBefore << " KiB to a peak of " << peak << " KiB";
+    if (e2e::kResidentMemoryTellsWhatIsHeld) {
+        EXPECT_LE(peak, residentBefore + kMemoryGrowthKiB)
+            << "resident memory grew from " << residentBefore << " KiB to a peak of " << peak << " KiB";
+    }
     ExpectTrafficFlowedSince(sentBefore);
     g_communicator.Close();
     QCoreApplication::processEvents();
