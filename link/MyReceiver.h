@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// Stores each completed system-exclusive message in g_rxBuffer for the waiting command. Runs on
-// the MIDI callback thread and never blocks it.
+// Stores each completed reply of the box in g_rxBuffer for the waiting command; other messages
+// are not kept. Runs on the MIDI callback thread and never blocks it.
 class MyReceiver : public midi::CMIDIReceiver {
 public:
     ~MyReceiver() override = default;
