@@ -321,7 +321,6 @@ TEST(Communicator, LateReplyIsTakenByTheNextAttempt) {
             box.WaitForRequests(CMD_READ_MEMORY, 2);
             box.Simulation().ReleaseHeldReplies();
             box.Drain();
-            box.Simulation().DeliverGated();
             ++released;
             sim::WaitForMessage(std::chrono::seconds(5));
         }
