@@ -5,6 +5,10 @@
 #include "link/SysExFrame.h"
 #include "midi/CLongMsg.h"
 
+MyReceiver::MyReceiver() {
+    PrepareInvalidShortReports();
+}
+
 // Only a message that starts as the box's replies do is kept. Another device's message, the
 // link's own request coming back through a MIDI thru, or a piece of a long message is not the
 // reply: it must neither end the wait nor replace a reply already in.

@@ -8,6 +8,8 @@
 // are not kept. Runs on the MIDI callback thread and never blocks it.
 class MyReceiver : public midi::CMIDIReceiver {
 public:
+    // Made on the user-interface thread as the link opens.
+    MyReceiver();
     ~MyReceiver() override = default;
 
     void ReceiveMsg(const unsigned char* msg, std::uint32_t bytesRecorded, std::uint32_t timeStamp) override;
