@@ -43,6 +43,9 @@ const std::map<std::string, Fault>& FaultNames() {
         {"short-reply", Fault::ShortReply},
         {"invalid-short", Fault::InvalidShortMessage},
         {"vanish", Fault::VanishPort},
+        {"foreign-sysex", Fault::ForeignSysEx},
+        {"request-echo", Fault::RequestEcho},
+        {"cut-sysex", Fault::CutSysEx},
     };
     return names;
 }

@@ -34,6 +34,7 @@ inline constexpr const char* kSimUsage =
     "  --fault KIND[,cmd=N][,param=N][,skip=N][,times=N][,delay=MS][,length=N]\n"
     "        KIND: no-reply late-reply bad-checksum wrong-echo wrong-param-echo\n"
     "              wrong-count-echo short-reply invalid-short vanish\n"
+    "              foreign-sysex request-echo cut-sysex\n"
     "  --analog CHANNEL=VALUE       an analog input's reading (0-3)\n"
     "  --memory FILE                settings memory contents (up to 256 bytes)\n"
     "  --zero-memory                settings memory all zeros (default: the factory settings)\n"

@@ -36,6 +36,20 @@ TEST(SimOptions, ModeVersionsWireAndFaults) {
     EXPECT_EQ(options.analog[0].second, 0x1234);
 }
 
+TEST(SimOptions, TrafficFaultsByName) {
+    SimOptions options;
+    ASSERT_FALSE(ParseSimOptions({"--fault", "foreign-sysex,times=-1", "--fault", "request-echo,cmd=1",
+                                  "--fault", "cut-sysex,param=64"},
+                                 options));
+    ASSERT_EQ(options.faults.size(), 3u);
+    EXPECT_EQ(options.faults[0].fault, Fault::ForeignSysEx);
+    EXPECT_EQ(options.faults[0].times, -1);
+    EXPECT_EQ(options.faults[1].fault, Fault::RequestEcho);
+    EXPECT_EQ(options.faults[1].command, CMD_GET_VERSION);
+    EXPECT_EQ(options.faults[2].fault, Fault::CutSysEx);
+    EXPECT_EQ(options.faults[2].param, 64u);
+}
+
 TEST(SimOptions, MemoryStartsWithTheFactorySettingsUnlessZerosAreAskedFor) {
     SimOptions factory;
     ASSERT_FALSE(ParseSimOptions({"--firmware", "1.5"}, factory));
