@@ -145,12 +145,19 @@ TEST_P(ProgramFlood, AtMostOneBoxAtATimeBoundedMemoryAndTheReadsWork) {
                  std::to_string(flood.perSecond));
     ASSERT_NE(traffic.WaitFor("sent " + std::string(flood.kind), e2e::Scaled(30s)), "")
         << traffic.ReportText();
+    // Reports are waited for in the order they come: a held box keeps the Read from ending until
+    // it is answered; without a box the Read ends on its own.
+    bool readDone = false;
     if (flood.told) {
         ASSERT_NO_FATAL_FAILURE(Await(program, kInvalidShortBox, 20s));
+        program.Send("answer-boxes");
+        ASSERT_NO_FATAL_FAILURE(Await(program, "answering boxes", 20s));
+        readDone = program.WaitForLine("clicked " + read, e2e::Scaled(20s));
+    } else {
+        readDone = program.WaitForLine("clicked " + read, e2e::Scaled(20s));
+        program.Send("answer-boxes");
+        ASSERT_NO_FATAL_FAILURE(Await(program, "answering boxes", 20s));
     }
-    program.Send("answer-boxes");
-    ASSERT_NO_FATAL_FAILURE(Await(program, "answering boxes", 20s));
-    const bool readDone = program.WaitForLine("clicked " + read, e2e::Scaled(20s));
     program.Send("box-count");
     const std::string count = program.WaitForLineStarting("boxes open ", e2e::Scaled(10s));
     ASSERT_NE(count, "") << "the program does not answer (" << HowItEnded(program) << "); it reported:\n"
@@ -163,7 +170,12 @@ TEST_P(ProgramFlood, AtMostOneBoxAtATimeBoundedMemoryAndTheReadsWork) {
     words >> word >> word >> open >> word >> most >> word >> shown;
     EXPECT_EQ(most, flood.told ? 1 : 0) << count << (flood.told ? ": boxes open one over another" : "");
     ExpectMemoryBounded(program, residentBefore);
-    ASSERT_TRUE(readDone) << "the Read under the flood did not end; " << count;
+    if (!readDone) {
+        std::string simulator;
+        for (const std::string& line : m_sim.Finish())
+            simulator += "\n" + line;
+        FAIL() << "the Read under the flood did not end; " << count << "; the box's report:" << simulator;
+    }
 
     // The next Read, the flood over.
     program.Send("await-no-box");
@@ -190,7 +202,7 @@ TEST_P(ProgramFlood, AtMostOneBoxAtATimeBoundedMemoryAndTheReadsWork) {
     const e2e::SimReport report = e2e::ParseSimReport(m_sim.Finish());
     ASSERT_TRUE(report.requests) << "the simulator's report is missing";
     EXPECT_EQ(*report.requests, 1u + 8u + 8u + 8u) << "the connect's version query and Read, two Reads";
-    EXPECT_EQ(*report.repeated, 0u) << "requests sent again";
+    EXPECT_EQ(report.again, std::vector<std::string>{}) << "requests sent again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Flood, ProgramFlood, ::testing::ValuesIn(kFloodCases),

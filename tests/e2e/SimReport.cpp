@@ -17,6 +17,8 @@ SimReport ParseSimReport(const std::vector<std::string>& lines) {
                 report.requests = requests;
                 report.repeated = repeated;
             }
+        } else if (word == "again") {
+            report.again.push_back(line.substr(6));
         } else if (word == "memory") {
             std::string hex;
             words >> hex;

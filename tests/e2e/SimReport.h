@@ -13,6 +13,7 @@ namespace e2e {
 struct SimReport {
     std::optional<std::size_t> requests; // well-formed requests received
     std::optional<std::size_t> repeated; // of them, equal to the one before: sent again
+    std::vector<std::string> again;      // each of those: "INDEX HEX", its first bytes
     std::optional<std::array<std::uint8_t, 256>> memory;
 };
 

@@ -218,7 +218,7 @@ TEST_P(TrafficEndToEnd, ReadAndWriteMoveEveryByteAndNoRequestIsSentTwice) {
     const e2e::SimReport report = e2e::ParseSimReport(m_sim.Finish());
     ASSERT_TRUE(report.requests && report.memory) << "the simulator's report is missing";
     EXPECT_EQ(*report.requests, 1u + 8u + 8u + 8u) << "a version query, three whole images";
-    EXPECT_EQ(*report.repeated, 0u) << "requests sent again";
+    EXPECT_EQ(report.again, std::vector<std::string>{}) << "requests sent again";
     EXPECT_EQ(std::memcmp(report.memory->data(), written.GetImage(), 254), 0) << "the box's memory";
     EXPECT_EQ((*report.memory)[254], 0) << "the last block's two bytes past the image";
     EXPECT_EQ((*report.memory)[255], 0);
@@ -322,7 +322,8 @@ TEST_P(TrafficFirmwareUpdate, CompletesAndNoRequestIsSentTwice) {
     ASSERT_TRUE(report.requests) << "the simulator's report is missing";
     EXPECT_EQ(*report.requests, 2u + 1u + 2u * kRows + 1u)
         << "two version queries (connect, Verify), the erase, each row written and read, VerifyOK";
-    EXPECT_EQ(*report.repeated, 0u) << "requests sent again";
+    // The Verify's version query follows the connect's, the same bytes.
+    EXPECT_EQ(report.again, std::vector<std::string>{"1 f06f100211017ff7"}) << "requests sent again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Traffic, TrafficEndToEnd, ::testing::ValuesIn(kTrafficCases), CaseName);

@@ -49,7 +49,8 @@ inline constexpr const char* kSimUsage =
     "        foreign-before  another device's identity reply just before it\n"
     "        cut-before      another device's SysEx start without its end just before it\n"
     "  --report-requests            at the end, print \"requests N repeated M\": the requests\n"
-    "                               received, and how many of them equal the one before\n"
+    "                               received, and how many of them equal the one before; then\n"
+    "                               \"again I HEX\" for each of those, its index and first bytes\n"
     "  --report-memory              at the end, print \"memory HEX\": the 256 bytes of settings memory\n";
 
 // Nothing on success; else the error text.

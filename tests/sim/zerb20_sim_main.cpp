@@ -45,24 +45,32 @@ private:
     const sim::ReplyShape m_shape;
 };
 
-// A request equal to the one before it is one the host sent again.
+std::string Hex(const std::vector<std::uint8_t>& bytes, std::size_t most) {
+    std::string hex;
+    for (std::size_t i = 0; i < bytes.size() && i < most; ++i) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+        hex += digits;
+    }
+    return hex;
+}
+
+// A request equal to the one before it is one the host sent again; each is named by its first
+// bytes (header, marker, command and the first parameters).
 void ReportRequests(const sim::ZerbBox& box) {
     const std::vector<std::vector<std::uint8_t>> requests = box.Requests();
-    std::size_t repeated = 0;
+    std::vector<std::string> again;
     for (std::size_t i = 1; i < requests.size(); ++i)
         if (requests[i] == requests[i - 1])
-            ++repeated;
-    std::cout << "requests " << requests.size() << " repeated " << repeated << std::endl;
+            again.push_back("again " + std::to_string(i) + " " + Hex(requests[i], 14));
+    std::cout << "requests " << requests.size() << " repeated " << again.size() << std::endl;
+    for (const std::string& line : again)
+        std::cout << line << std::endl;
 }
 
 void ReportMemory(const sim::ZerbBox& box) {
-    std::string hex;
-    for (const std::uint8_t byte : box.Memory()) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        hex += digits;
-    }
-    std::cout << "memory " << hex << std::endl;
+    const auto memory = box.Memory();
+    std::cout << "memory " << Hex({memory.begin(), memory.end()}, memory.size()) << std::endl;
 }
 
 void OnHostMessage(double, std::vector<unsigned char>* message, void* sim) {
