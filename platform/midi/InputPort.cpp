@@ -120,11 +120,10 @@ void InputPort::readWire() {
     while (m_ring.pop(message)) {
         std::lock_guard lock(m_mutex);
         const bool deliver = m_started && message.tag == m_session.load(std::memory_order_relaxed);
-        const auto time = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(message.time));
-        m_messageTime = deliver && time > m_startTime
-                            ? static_cast<std::uint32_t>(
-                                  std::chrono::duration_cast<std::chrono::milliseconds>(time - m_startTime).count())
-                            : 0;
+        using std::chrono::steady_clock;
+        const auto came = steady_clock::time_point(steady_clock::duration(message.time));
+        const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(came - m_startTime);
+        m_messageTime = deliver && since.count() > 0 ? static_cast<std::uint32_t>(since.count()) : 0;
         if (message.lossBefore)
             m_parser.lose();
         m_parser.feed(message.bytes, deliver);

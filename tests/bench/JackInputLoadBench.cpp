@@ -12,14 +12,11 @@
 #include "midi/CMIDIReceiver.h"
 #include "platform/midi/MidiService.h"
 #include "platform/midi/RtMidiBackend.h"
+#include "tests/bench/JackServerWatch.h"
+#include "tests/bench/PrivateJackServer.h"
 
 #include <RtMidi.h>
-#include <jack/jack.h>
-#include <jack/midiport.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,9 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -77,98 +72,6 @@ public:
 
 private:
     Counts& m_counts;
-};
-
-// The JACK server of one run, in a child process that logs to a file.
-class JackServer {
-public:
-    JackServer(const std::string& name, int period, const std::string& log) {
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(fd, STDOUT_FILENO);
-            ::dup2(fd, STDERR_FILENO);
-            const std::string frames = std::to_string(period);
-            ::execlp("jackd", "jackd", "-n", name.c_str(), "-d", "dummy", "-r", "48000", "-p", frames.c_str(),
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~JackServer() {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, SIGTERM);
-        ::waitpid(m_pid, nullptr, 0);
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
-// Counts the server's xrun notices, samples its DSP load, and as a witness reads the sender's port
-// itself with the least work a client can do: what it misses, the server dropped.
-class ServerWatch {
-public:
-    ServerWatch() {
-        const auto until = Clock::now() + 10s;
-        while (m_client == nullptr && Clock::now() < until) {
-            m_client = jack_client_open("zerb-load-watch", JackNoStartServer, nullptr);
-            if (m_client == nullptr)
-                std::this_thread::sleep_for(50ms);
-        }
-        if (m_client == nullptr)
-            return;
-        m_port = jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        jack_set_xrun_callback(m_client, onXrun, this);
-        jack_set_process_callback(m_client, onProcess, this);
-        jack_activate(m_client);
-    }
-    ~ServerWatch() {
-        if (m_client != nullptr)
-            jack_client_close(m_client);
-    }
-    bool running() const { return m_client != nullptr; }
-    bool witness(const std::string& port) {
-        return jack_connect(m_client, port.c_str(), jack_port_name(m_port)) == 0;
-    }
-    int xruns() const { return m_xruns.load(); }
-    void sampleLoad() { m_maxLoad = std::max(m_maxLoad, jack_cpu_load(m_client)); }
-    float maxLoad() const { return m_maxLoad; }
-    void startCounting() { m_counting = true; }
-    void stopCounting() { m_counting = false; }
-
-    std::atomic<std::uint64_t> controlChanges{0};
-    std::atomic<std::uint64_t> clocks{0};
-    std::atomic<std::uint64_t> sysExBytes{0};
-
-private:
-    static int onXrun(void* self) {
-        static_cast<ServerWatch*>(self)->m_xruns.fetch_add(1);
-        return 0;
-    }
-    static int onProcess(jack_nframes_t frames, void* arg) {
-        auto& self = *static_cast<ServerWatch*>(arg);
-        void* buffer = jack_port_get_buffer(self.m_port, frames);
-        const std::uint32_t count = jack_midi_get_event_count(buffer);
-        for (std::uint32_t i = 0; i < count && self.m_counting; ++i) {
-            jack_midi_event_t event;
-            if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0)
-                continue;
-            if ((event.buffer[0] & 0xF0) == 0xB0)
-                self.controlChanges.fetch_add(1, std::memory_order_relaxed);
-            else if (event.buffer[0] == 0xF8)
-                self.clocks.fetch_add(1, std::memory_order_relaxed);
-            else if (event.buffer[0] == 0xF0 || event.buffer[0] < 0x80)
-                self.sysExBytes.fetch_add(event.size, std::memory_order_relaxed);
-        }
-        return 0;
-    }
-
-    jack_client_t* m_client = nullptr;
-    jack_port_t* m_port = nullptr;
-    std::atomic<int> m_xruns{0};
-    std::atomic<bool> m_counting{false};
-    float m_maxLoad = 0;
 };
 
 std::optional<std::uint32_t> findInput(const std::string& name) {
@@ -243,28 +146,6 @@ Sent sendLoad(RtMidiOut& out, std::chrono::seconds duration) {
     return sent;
 }
 
-// The server's log names each client that had not finished its cycle in time; the input device's
-// client is the "ZERB-20 Assistant" one with the highest number, the others only list ports.
-std::string lateClients(const std::string& log, int& lines) {
-    std::ifstream in(log);
-    std::map<std::string, int> late;
-    lines = 0;
-    const std::string marker = "client = ";
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("XRun") == std::string::npos)
-            continue;
-        ++lines;
-        const auto at = line.find(marker);
-        const auto end = line.find(" was not finished");
-        if (at != std::string::npos && end != std::string::npos)
-            ++late[line.substr(at + marker.size(), end - at - marker.size())];
-    }
-    std::string text;
-    for (const auto& [client, count] : late)
-        text += (text.empty() ? "" : ", ") + client + " " + std::to_string(count);
-    return text.empty() ? "none" : text;
-}
-
 bool runOnce(int period, std::chrono::seconds duration) {
     const std::string name = "zerb-inload-" + std::to_string(::getpid()) + "-" + std::to_string(period);
     const std::string log = "/tmp/" + name + ".log";
@@ -274,9 +155,9 @@ bool runOnce(int period, std::chrono::seconds duration) {
     int xruns = 0;
     float maxLoad = 0;
     {
-        JackServer server(name, period, log);
+        bench::PrivateJackServer server(name, period, log);
         ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-        ServerWatch watch;
+        bench::JackServerWatch watch;
         if (!watch.running()) {
             std::cerr << "period " << period << ": the JACK server did not start (see " << log << ")\n";
             return false;
@@ -348,7 +229,7 @@ bool runOnce(int period, std::chrono::seconds duration) {
         witnessed.sysEx = watch.sysExBytes;
     }
     int logLines = 0;
-    const std::string late = lateClients(log, logLines);
+    const std::string late = bench::PrivateJackServer::lateClients(log, logLines);
     const auto lost = [](std::uint64_t sentCount, std::uint64_t got) {
         return sentCount > got ? sentCount - got : 0;
     };

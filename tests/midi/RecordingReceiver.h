@@ -38,10 +38,8 @@ public:
     // Waits until the short message `msg` has come.
     bool waitForShort(std::uint32_t msg, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         std::unique_lock lock(m_mutex);
-        return m_arrived.wait_for(lock, limit, [&] {
-            return std::any_of(m_calls.begin(), m_calls.end(),
-                               [&](const Call& call) { return call.kind == Call::Short && call.shortMsg == msg; });
-        });
+        const auto isIt = [&](const Call& call) { return call.kind == Call::Short && call.shortMsg == msg; };
+        return m_arrived.wait_for(lock, limit, [&] { return std::any_of(m_calls.begin(), m_calls.end(), isIt); });
     }
     void clear() {
         std::lock_guard lock(m_mutex);
