@@ -136,36 +136,26 @@ void DrivenProgram::Send(const std::string& command) {
 }
 
 bool DrivenProgram::WaitForLine(const std::string& line, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        for (; m_seen < m_fromProgram.Lines().size(); ++m_seen) {
-            if (m_fromProgram.Lines()[m_seen] == line) {
-                ++m_seen;
-                return true;
-            }
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !m_fromProgram.IsOpen())
-            return false;
-        m_fromProgram.ReadFor(left);
-    }
+    return WaitForReport([&line](const std::string& report) { return report == line; }, limit).has_value();
 }
 
 std::string DrivenProgram::WaitForLineStarting(const std::string& prefix, std::chrono::milliseconds limit) {
+    return WaitForReport([&prefix](const std::string& report) { return report.rfind(prefix, 0) == 0; }, limit)
+        .value_or("");
+}
+
+std::optional<std::string> DrivenProgram::WaitForReport(const std::function<bool(const std::string&)>& wanted,
+                                                        std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         for (; m_seen < m_fromProgram.Lines().size(); ++m_seen) {
-            const std::string& line = m_fromProgram.Lines()[m_seen];
-            if (line.rfind(prefix, 0) == 0) {
-                ++m_seen;
-                return line;
-            }
+            if (wanted(m_fromProgram.Lines()[m_seen]))
+                return m_fromProgram.Lines()[m_seen++];
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !m_fromProgram.IsOpen())
-            return {};
+            return std::nullopt;
         m_fromProgram.ReadFor(left);
     }
 }

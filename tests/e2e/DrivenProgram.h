@@ -3,6 +3,7 @@
 #include "tests/support/LineReader.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -51,6 +52,10 @@ public:
     std::string ErrorOutput() const;
 
 private:
+    // The first report after the last one waited for that `wanted` takes.
+    std::optional<std::string> WaitForReport(const std::function<bool(const std::string&)>& wanted,
+                                             std::chrono::milliseconds limit);
+
     pid_t m_pid = -1;
     int m_toProgram = -1;
     testsupport::LineReader m_fromProgram;
