@@ -11,15 +11,14 @@ namespace {
 // from many events up to the end of a reply in it.
 constexpr std::size_t kRingCapacity = 256 * 1024;
 
-std::int64_t ticks(std::chrono::steady_clock::time_point time) {
-    return time.time_since_epoch().count();
-}
-
 } // namespace
 
-InputPort::InputPort(InHandle handle, InputCallback callback, void* instance)
-    : m_handle(handle), m_callback(callback), m_instance(instance), m_ring(kRingCapacity),
-      m_reader([this] { readWire(); }) {}
+InputPort::InputPort(InHandle handle, InputCallback callback, void* instance, bool handOff)
+    : m_handle(handle), m_callback(callback), m_instance(instance),
+      m_ring(handOff ? std::make_unique<WireRing>(kRingCapacity) : nullptr) {
+    if (m_ring)
+        m_reader = std::thread([this] { readWire(); });
+}
 
 InputPort::~InputPort() {
     shutdown();
@@ -31,7 +30,8 @@ void InputPort::attach(std::unique_ptr<InputWire> wire) {
 
 void InputPort::shutdown() {
     m_wire.reset();
-    m_ring.close();
+    if (m_ring)
+        m_ring->close();
     if (m_reader.joinable())
         m_reader.join();
     m_thread.stop();
@@ -87,10 +87,16 @@ MidiResult InputPort::start() {
 }
 
 // Returns every buffer before it returns; with none out, it does not wait for the callback thread.
+// What the wire handed over before the reset is parsed first, so a short message that came before
+// it still reaches the callback, as it did while input ran.
 MidiResult InputPort::reset() {
     bool buffersOut = false;
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        if (m_ring) {
+            const std::uint64_t handedOver = m_ring->written();
+            m_parsed.wait(lock, [&] { return m_parsedUpTo >= handedOver || m_readerDone; });
+        }
         const std::uint32_t time = m_started ? elapsedSinceStart() : 0;
         m_started = false;
         m_session.fetch_add(1, std::memory_order_release);
@@ -110,24 +116,39 @@ bool InputPort::holdsBuffers() {
     return !m_queue.empty() || !m_pending.empty();
 }
 
-// On the wire's thread: copies the bytes and wakes the reader, nothing more.
+// On the wire's thread. Through the ring it only copies the bytes and wakes the reader.
 void InputPort::receive(std::span<const std::uint8_t> message) {
-    m_ring.push(message, m_session.load(std::memory_order_acquire), ticks(std::chrono::steady_clock::now()));
+    const auto came = std::chrono::steady_clock::now();
+    if (m_ring) {
+        m_ring->push(message, m_session.load(std::memory_order_acquire), came.time_since_epoch().count());
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    parse(message, m_started, came);
 }
 
 void InputPort::readWire() {
     WireRing::Message message;
-    while (m_ring.pop(message)) {
+    while (m_ring->pop(message)) {
         std::lock_guard lock(m_mutex);
         const bool deliver = m_started && message.tag == m_session.load(std::memory_order_relaxed);
-        using std::chrono::steady_clock;
-        const auto came = steady_clock::time_point(steady_clock::duration(message.time));
-        const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(came - m_startTime);
-        m_messageTime = deliver && since.count() > 0 ? static_cast<std::uint32_t>(since.count()) : 0;
         if (message.lossBefore)
             m_parser.lose();
-        m_parser.feed(message.bytes, deliver);
+        using std::chrono::steady_clock;
+        parse(message.bytes, deliver, steady_clock::time_point(steady_clock::duration(message.time)));
+        m_parsedUpTo = message.end;
+        m_parsed.notify_all();
     }
+    std::lock_guard lock(m_mutex);
+    m_readerDone = true;
+    m_parsed.notify_all();
+}
+
+void InputPort::parse(std::span<const std::uint8_t> bytes, bool deliver,
+                      std::chrono::steady_clock::time_point came) {
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(came - m_startTime);
+    m_messageTime = deliver && since.count() > 0 ? static_cast<std::uint32_t>(since.count()) : 0;
+    m_parser.feed(bytes, deliver);
 }
 
 void InputPort::shortMessage(std::uint32_t packed, bool valid) {

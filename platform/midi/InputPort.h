@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -17,13 +18,13 @@
 namespace platform::midi {
 
 // One open input: its queued buffers, its start/reset state, the stream parser and its callback
-// thread. The wire hands its bytes over without a lock (JACK's process thread must never wait); a
-// reader thread of the port parses them. Buffers are filled on the callback thread just before
-// their notification, so the data area that all buffers may share is never written while a
-// callback reads it.
+// thread. A wire that delivers on a real-time thread (JACK's process thread must never wait) hands
+// its bytes over without a lock, through a ring that a reader thread of the port parses; another
+// is parsed at once. Buffers are filled on the callback thread just before their notification, so
+// the data area that all buffers may share is never written while a callback reads it.
 class InputPort final : public WireSink, private InputStreamSink {
 public:
-    InputPort(InHandle handle, InputCallback callback, void* instance);
+    InputPort(InHandle handle, InputCallback callback, void* instance, bool handOff);
     ~InputPort() override;
 
     void attach(std::unique_ptr<InputWire> wire);
@@ -42,6 +43,7 @@ public:
 
 private:
     void readWire();
+    void parse(std::span<const std::uint8_t> bytes, bool deliver, std::chrono::steady_clock::time_point came);
     void shortMessage(std::uint32_t packed, bool valid) override;
     std::size_t frontBufferLength() override;
     void sysExPiece(std::vector<std::uint8_t> bytes, bool valid) override;
@@ -62,9 +64,12 @@ private:
     std::atomic<std::uint32_t> m_session{0};
     std::chrono::steady_clock::time_point m_startTime;
     std::uint32_t m_messageTime = 0; // of the message being parsed, for what it delivers
+    std::uint64_t m_parsedUpTo = 0;  // ring position up to which every message was parsed
+    bool m_readerDone = false;
+    std::condition_variable m_parsed;
     InputStreamParser m_parser{*this};
     std::unique_ptr<InputWire> m_wire;
-    WireRing m_ring;
+    const std::unique_ptr<WireRing> m_ring; // null: parsed at once
     CallbackThread m_thread;
     std::thread m_reader;
 };

@@ -44,6 +44,8 @@ protected:
                             std::unique_ptr<InputWire>& wire) override;
     MidiResult connectOutput(const std::string& name, std::shared_ptr<OutputWire>& wire) override;
     MidiResult injectedFailure(MidiOperation operation) override;
+    // The far end sends on ordinary threads, and the box simulator's replies come back at once.
+    bool wiresDeliverOnRealTimeThreads() const override { return false; }
 
 private:
     struct Failure {

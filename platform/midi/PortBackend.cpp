@@ -101,7 +101,8 @@ MidiResult PortBackend::openInput(InHandle& handle, DeviceId id, InputCallback c
     if (nameOpen(m_inputNames, names[id]))
         return MidiResult::DeviceInUse;
     const std::uint32_t number = nextHandle();
-    auto port = std::make_shared<InputPort>(static_cast<InHandle>(number), callback, instance);
+    auto port = std::make_shared<InputPort>(static_cast<InHandle>(number), callback, instance,
+                                            wiresDeliverOnRealTimeThreads());
     std::unique_ptr<InputWire> wire;
     if (const MidiResult result = connectInput(names[id], *port, wire); result != MidiResult::Ok)
         return result;

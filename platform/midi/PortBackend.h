@@ -78,6 +78,9 @@ protected:
     virtual MidiResult connectInput(const std::string& name, WireSink& sink,
                                     std::unique_ptr<InputWire>& wire) = 0;
     virtual MidiResult connectOutput(const std::string& name, std::shared_ptr<OutputWire>& wire) = 0;
+    // Whether a wire may hand its messages over on a thread that must never wait (JACK's process
+    // thread): its input ports then take them through a lock-free ring and a reader thread.
+    virtual bool wiresDeliverOnRealTimeThreads() const { return true; }
     // Lets a test backend fail any operation; Ok lets it run.
     virtual MidiResult injectedFailure(MidiOperation) { return MidiResult::Ok; }
     // Holds back the Done notifications of every open and later output.

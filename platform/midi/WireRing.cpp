@@ -43,7 +43,8 @@ bool WireRing::pop(Message& message) {
             message.lossBefore = header.lossBefore != 0;
             message.bytes.resize(header.length);
             read(at + sizeof header, message.bytes.data(), header.length);
-            m_read.store(at + sizeof header + header.length, std::memory_order_release);
+            message.end = at + sizeof header + header.length;
+            m_read.store(message.end, std::memory_order_release);
             return true;
         }
         if (m_closed.load(std::memory_order_acquire))

@@ -20,6 +20,7 @@ public:
         std::int64_t time = 0; // the writer's, e.g. when it came
         bool lossBefore = false;
         std::vector<std::uint8_t> bytes;
+        std::uint64_t end = 0; // where the next message starts: compare with written()
     };
 
     explicit WireRing(std::size_t capacity);
@@ -27,6 +28,8 @@ public:
     WireRing& operator=(const WireRing&) = delete;
 
     void push(std::span<const std::uint8_t> bytes, std::uint32_t tag, std::int64_t time);
+    // Where the messages pushed so far end.
+    std::uint64_t written() const { return m_written.load(std::memory_order_acquire); }
     // Waits for the next message; false once closed and every message was read.
     bool pop(Message& message);
     void close();
