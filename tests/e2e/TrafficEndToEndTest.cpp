@@ -110,8 +110,8 @@ private:
 
 // How much the test process's resident memory may grow while the commands run under the traffic.
 // The largest message of the traffic is one SysEx of 1 MB; a link that keeps a bounded part of it,
-// even a few copies of the whole, stays far below this, while one that gathers every piece (as it
-// once did: past 269 MB for a Read) goes far over.
+// even a few copies of the whole, stays far below this, while one that keeps every piece again and
+// again, or piles up work for each, goes far over.
 constexpr std::size_t kMemoryGrowthKiB = e2e::ScaledKiB(32 * 1024);
 
 class TrafficEndToEnd : public e2e::JackSimTest, public ::testing::WithParamInterface<TrafficCase> {
