@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +67,10 @@ struct ParserCase {
     std::vector<std::string> steps;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const ParserCase& parserCase, std::ostream* out) {
+    *out << parserCase.name;
+}
 
 class AssemblesTheStream : public ::testing::TestWithParam<ParserCase> {};
 
