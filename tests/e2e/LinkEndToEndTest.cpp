@@ -86,6 +86,19 @@ protected:
         g_communicator.Close();
         return OpenLink();
     }
+    // A JACK connection takes effect some cycles after it is made, and a message sent before is
+    // lost. One whole exchange of a command that the test's faults leave alone makes sure that
+    // the test's own first request reaches the box.
+    bool WarmUp() {
+        QuickTiming quick;
+        const auto until = Clock::now() + e2e::Scaled(20s);
+        std::uint16_t value = 0;
+        while (Clock::now() < until)
+            if (g_communicator.ReadAnalog(0, value) == 1)
+                return true;
+        ADD_FAILURE() << "no reply from the simulator";
+        return false;
+    }
 };
 
 TEST_F(LinkEndToEnd, IdentifiesTheBoxInEachMode) {
@@ -210,6 +223,7 @@ TEST_F(LinkEndToEnd, SilentBoxFailsEveryCommandButVerifyOk) {
 // is the point here.
 TEST_F(LinkEndToEnd, ReplyLateByOnePointTwoSecondsIsTakenByTheSecondAttempt) {
     ASSERT_TRUE(Connect({"--fault", "late-reply,cmd=1,delay=1200"}));
+    ASSERT_TRUE(WarmUp());
     RealTiming timing;
     const auto start = Clock::now();
     std::uint8_t v[4] = {};
@@ -267,6 +281,7 @@ TEST_F(LinkEndToEnd, WrongEchoOrShortReplyFailsAtOnce) {
         SCOPED_TRACE(fault[1]);
         const bool write = fault[1].find(",cmd=" + std::to_string(CMD_WRITE_MEMORY)) != std::string::npos;
         ASSERT_TRUE(Connect(fault));
+        ASSERT_TRUE(WarmUp());
         EEPROM_DATA_V2 settings = Defaults();
         EXPECT_EQ(write ? Write(settings) : Read(settings), 0);
         g_communicator.Close();
