@@ -105,14 +105,24 @@ void CMIDICommunicator::DeleteReceiver() {
     m_pReceiver = nullptr;
 }
 
-std::uint16_t CMIDICommunicator::ReceiveReply(std::uint8_t* destination) {
+void CMIDICommunicator::ListenForReply() {
     {
         std::lock_guard guard(g_rxBusy);
         g_rxBuffer.clear();
     }
-    m_inDevice.AddSysExBuffer();
-    m_inDevice.StartRecording();
+    KeepListening();
+}
 
+void CMIDICommunicator::KeepListening() {
+    for (std::size_t queued = m_inDevice.GetQueuedSysExBuffers(); queued < QUEUED_INPUT_BUFFERS; ++queued)
+        m_inDevice.AddSysExBuffer();
+    m_inDevice.StartRecording();
+}
+
+// What the receiver stores is a message that starts as a reply; everything else that comes in
+// meanwhile only takes input buffers, which each test puts back.
+std::uint16_t CMIDICommunicator::ReceiveReply(std::uint8_t* destination) {
+    KeepListening();
     unsigned elapsed = 0;
     for (;;) {
         {
@@ -122,9 +132,10 @@ std::uint16_t CMIDICommunicator::ReceiveReply(std::uint8_t* destination) {
         }
         PauseForReply();
         elapsed += std::max(g_replyTiming.pauseMs, 1u);
-        // Recording stays on and the buffer queued: a late reply still lands in g_rxBuffer.
+        // Recording stays on and the buffers queued: a late reply still lands in g_rxBuffer.
         if (elapsed >= g_replyTiming.limitMs)
             return 0;
+        KeepListening();
     }
 
     // Stopping may bring further callbacks, so the lock is not held here.
@@ -143,7 +154,7 @@ std::uint16_t CMIDICommunicator::ReceiveReply(std::uint8_t* destination) {
 std::size_t CMIDICommunicator::Exchange(std::vector<std::uint8_t> request, std::uint8_t* reply) {
     const std::vector<std::uint8_t>& kept = m_sentRequests.Keep(std::move(request));
     return ExchangeRequest(
-        kept.data(), reply,
+        kept.data(), reply, [this] { ListenForReply(); },
         [&] { m_outDevice.SendMsg(kept.data(), static_cast<std::uint32_t>(kept.size())); },
         [this](std::uint8_t* out) -> std::size_t { return ReceiveReply(out); });
 }

@@ -10,6 +10,13 @@
 
 class MyReceiver;
 
+// Input buffers kept queued while a reply is awaited. Every message that reaches the input, the
+// box's or another device's, whole or a piece, takes one, and a message that finds none is lost.
+// The wait tops them up at each of its tests, 75 ms apart; a MIDI cable carries 3,125 bytes a
+// second, 235 in that time, so not even one-byte pieces can use up 256 between two tests. They
+// all share the device layer's one data area: each costs no more than its header.
+inline constexpr std::size_t QUEUED_INPUT_BUFFERS = 256;
+
 // The program's one link to the box. Every operation runs on the user-interface thread and
 // blocks it until the box has answered or the attempts are used up; commands answer 1 on
 // success and 0 on failure. Device-layer exceptions pass through.
@@ -23,8 +30,11 @@ public:
     int Open(std::uint32_t inDeviceId, std::uint32_t outDeviceId);
     void Close();
 
-    // Waits for the next system-exclusive message into a buffer of REPLY_BUFFER_SIZE bytes;
-    // answers its length, or 0 when none arrived in time (or it would not fit).
+    // Gets ready for a reply before its request leaves, so that a reply that comes at once is
+    // kept: empties the receive buffer, queues input buffers and starts recording.
+    void ListenForReply();
+    // Waits for the box's reply into a buffer of REPLY_BUFFER_SIZE bytes; answers its length, or
+    // 0 when none arrived in time (or it would not fit).
     std::uint16_t ReceiveReply(std::uint8_t* destination);
 
     int GetVersion(std::uint8_t& blMajor, std::uint8_t& blMinor, std::uint8_t& fwMajor,
@@ -53,6 +63,8 @@ private:
     std::size_t Exchange(std::vector<std::uint8_t> request, std::uint8_t* reply);
     // An accepted reply that carries nothing but the command's echo.
     int EchoCommand(std::vector<std::uint8_t> request);
+    // Tops the queued input buffers up to QUEUED_INPUT_BUFFERS and records.
+    void KeepListening();
     void DeleteReceiver();
 
     SentRequests m_sentRequests;

@@ -5,11 +5,58 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// A report is pending or shown. Set by the callback thread that posts it; cleared when the
+// posted call has been dropped or has run, that is once its box is closed.
+std::atomic<bool> g_reportBusy{false};
+
+// The application object that reports are posted to; null once it has begun to go away. The
+// callback thread posts only while holding the lock, so the object cannot end under it.
+std::mutex g_applicationLock;
+QCoreApplication* g_application = nullptr;
+
+void ForgetApplication() {
+    std::lock_guard guard(g_applicationLock);
+    g_application = nullptr;
+}
+
+// Ends the report when the posted call goes, whether it ran or was dropped unrun with its
+// application object.
+struct ReportEnd {
+    ReportEnd() = default;
+    ReportEnd(const ReportEnd&) = delete;
+    ReportEnd& operator=(const ReportEnd&) = delete;
+    ~ReportEnd() { g_reportBusy = false; }
+};
+
+} // namespace
+
+void PrepareInvalidShortReports() {
+    QCoreApplication* application = QCoreApplication::instance();
+    std::lock_guard guard(g_applicationLock);
+    if (application == g_application)
+        return;
+    g_application = application;
+    // Runs first thing as the application object is destroyed, before its posted calls are dropped.
+    if (application)
+        qAddPostRoutine(ForgetApplication);
+}
+
 void ReportInvalidShortMessage() {
+    if (g_reportBusy.exchange(true))
+        return;
+    auto end = std::make_shared<ReportEnd>();
+    std::lock_guard guard(g_applicationLock);
     // Without an application object there is nobody to tell.
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
+    if (!g_application)
         return;
     QMetaObject::invokeMethod(
-        app, [] { ui::messageBox(QString::fromLatin1(kInvalidShortMessageText)); }, Qt::QueuedConnection);
+        g_application,
+        [end = std::move(end)] { ui::messageBox(QString::fromLatin1(kInvalidShortMessageText)); },
+        Qt::QueuedConnection);
 }

@@ -1,7 +1,13 @@
 #pragma once
 
-// Tells the user about an invalid short message from the box. Called on the MIDI callback
-// thread: the message box is posted to the user-interface thread, so the callback never waits.
+// Tells the user about an invalid short message from the box in a message box. Called on the
+// MIDI callback thread: the box is posted to the user-interface thread, so the callback never
+// waits. One box at a time: messages that come while a report is pending or shown are not
+// reported again, so a flood shows one box, never a stack of them, and posts one call.
 void ReportInvalidShortMessage();
+
+// Called on the user-interface thread before reports can come (as the link opens): reports go
+// to the application object of that moment, and stop once it goes away.
+void PrepareInvalidShortReports();
 
 inline constexpr const char* kInvalidShortMessageText = "Invalid short message received!\n";

@@ -3,6 +3,8 @@
 #include "link/SysExChecksum.h"
 #include "link/SysExProtocol.h"
 
+#include <algorithm>
+
 std::vector<std::uint8_t> BuildSysExFrame(std::uint8_t marker, std::uint8_t command,
                                           std::span<const std::uint8_t> nibbles) {
     std::vector<std::uint8_t> frame(SYSEX_HEADER.begin(), SYSEX_HEADER.end());
@@ -13,4 +15,10 @@ std::vector<std::uint8_t> BuildSysExFrame(std::uint8_t marker, std::uint8_t comm
     frame.push_back(SysExChecksum(frame.data() + SYSEX_CMD_POS, frame.size() - SYSEX_CMD_POS));
     frame.push_back(SYSEX_END);
     return frame;
+}
+
+bool BeginsWithReplyFrame(std::span<const std::uint8_t> message) {
+    return message.size() > SYSEX_MARKER_POS &&
+           std::equal(SYSEX_HEADER.begin(), SYSEX_HEADER.end(), message.begin()) &&
+           message[SYSEX_MARKER_POS] == SYSEX_REPLY;
 }

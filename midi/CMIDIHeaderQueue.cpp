@@ -1,5 +1,7 @@
 #include "midi/CMIDIHeaderQueue.h"
 
+#include <algorithm>
+
 namespace midi {
 
 CMIDIHeaderQueue::~CMIDIHeaderQueue() {
@@ -31,6 +33,12 @@ void CMIDIHeaderQueue::RemoveAll() {
 std::size_t CMIDIHeaderQueue::Size() const {
     std::lock_guard lock(m_criticalSection);
     return m_headers.size();
+}
+
+std::size_t CMIDIHeaderQueue::CountNotDone() const {
+    std::lock_guard lock(m_criticalSection);
+    return static_cast<std::size_t>(
+        std::count_if(m_headers.begin(), m_headers.end(), [](const CMIDIHeader* h) { return !h->IsDone(); }));
 }
 
 } // namespace midi

@@ -24,6 +24,8 @@ public:
     bool PopFront();
     void RemoveAll();
     std::size_t Size() const;
+    // Headers the service has not returned yet (done ones may wait here for their release).
+    std::size_t CountNotDone() const;
 
 private:
     mutable std::mutex m_criticalSection;

@@ -125,6 +125,10 @@ void CMIDIInDevice::ReleaseBuffers() {
     m_HeaderQueue.RemoveAll();
 }
 
+std::size_t CMIDIInDevice::GetQueuedSysExBuffers() const {
+    return m_HeaderQueue.CountNotDone();
+}
+
 // The state has already left RECORDING: wake the worker and wait for its end.
 void CMIDIInDevice::EndWorker() {
     m_hEvent->Set();

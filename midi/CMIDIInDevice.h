@@ -34,6 +34,9 @@ public:
     void StartRecording();
     void StopRecording();
     void ReleaseBuffers();
+    // System-exclusive buffers added and not yet returned by the service: those that can still
+    // take a message.
+    std::size_t GetQueuedSysExBuffers() const;
 
     State GetState() const { return static_cast<State>(m_State.load()); }
 

@@ -151,29 +151,22 @@ void DrivenProgram::Send(const std::string& command) {
 }
 
 bool DrivenProgram::WaitForLine(const std::string& line, std::chrono::milliseconds limit) {
+    return WaitForReport([&line](const std::string& report) { return report == line; }, limit).has_value();
+}
+
+std::optional<std::string> DrivenProgram::WaitForLineStarting(const std::string& prefix,
+                                                              std::chrono::milliseconds limit) {
+    return WaitForReport([&prefix](const std::string& report) { return report.rfind(prefix, 0) == 0; }, limit);
+}
+
+std::optional<std::string> DrivenProgram::WaitForReport(const std::function<bool(const std::string&)>& wanted,
+                                                        std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         for (; m_seen < m_fromProgram.Lines().size(); ++m_seen) {
-            if (m_fromProgram.Lines()[m_seen] == line) {
-                ++m_seen;
-                return true;
-            }
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !m_fromProgram.IsOpen())
-            return false;
-        m_fromProgram.ReadFor(left);
-    }
-}
-
-std::optional<std::string> DrivenProgram::WaitForLineStarting(const std::string& start,
-                                                              std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        for (; m_seen < m_fromProgram.Lines().size(); ++m_seen)
-            if (m_fromProgram.Lines()[m_seen].rfind(start, 0) == 0)
+            if (wanted(m_fromProgram.Lines()[m_seen]))
                 return m_fromProgram.Lines()[m_seen++];
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !m_fromProgram.IsOpen())

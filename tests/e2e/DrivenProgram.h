@@ -3,6 +3,7 @@
 #include "tests/support/LineReader.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -40,19 +41,23 @@ public:
     void Send(const std::string& command);
     // Waits (at most `limit`) for the report `line` after the last one waited for; true when it came.
     bool WaitForLine(const std::string& line, std::chrono::milliseconds limit);
-    // The same for the first report that starts with `start`: that report, or nothing.
-    std::optional<std::string> WaitForLineStarting(const std::string& start, std::chrono::milliseconds limit);
+    // As WaitForLine, for a report that starts with `prefix`: the whole report, or nothing.
+    std::optional<std::string> WaitForLineStarting(const std::string& prefix, std::chrono::milliseconds limit);
     // Waits (at most `limit`) until the program has ended: its wait status, or nothing.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
 
     // Every report so far, one a line.
     const std::vector<std::string>& Reports() const { return m_fromProgram.Lines(); }
+    // The program's process id while it runs, else -1.
+    pid_t Pid() const { return m_pid; }
     std::string ReportText() const;
     std::string ErrorOutput() const;
-    // The running program's process id, else -1.
-    pid_t Pid() const { return m_pid; }
 
 private:
+    // The first report after the last one waited for that `wanted` takes.
+    std::optional<std::string> WaitForReport(const std::function<bool(const std::string&)>& wanted,
+                                             std::chrono::milliseconds limit);
+
     pid_t m_pid = -1;
     int m_toProgram = -1;
     testsupport::LineReader m_fromProgram;

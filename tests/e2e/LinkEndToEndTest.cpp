@@ -86,6 +86,19 @@ protected:
         g_communicator.Close();
         return OpenLink();
     }
+    // A JACK connection takes effect some cycles after it is made, and a message sent before is
+    // lost. One whole exchange of a command that the test's faults leave alone makes sure that
+    // the test's own first request reaches the box.
+    bool WarmUp() {
+        QuickTiming quick;
+        const auto until = Clock::now() + e2e::Scaled(20s);
+        std::uint16_t value = 0;
+        while (Clock::now() < until)
+            if (g_communicator.ReadAnalog(0, value) == 1)
+                return true;
+        ADD_FAILURE() << "no reply from the simulator";
+        return false;
+    }
 };
 
 TEST_F(LinkEndToEnd, IdentifiesTheBoxInEachMode) {
@@ -206,30 +219,23 @@ TEST_F(LinkEndToEnd, SilentBoxFailsEveryCommandButVerifyOk) {
 }
 
 // The first reply comes 1.2 s after its request: the first attempt has given up at 1050 ms and
-// the second, sent again with an emptied buffer, takes it. Real timing is the point here. Each
-// attempt empties the buffer after it has sent, so on a busy machine a reply that comes in between
-// is lost and the third attempt takes one; such a try is made again, while a link that loses the
-// late reply every time fails each try.
+// the second, which empties the buffer and listens before it sends again, takes it. Real timing
+// is the point here.
 TEST_F(LinkEndToEnd, ReplyLateByOnePointTwoSecondsIsTakenByTheSecondAttempt) {
-    constexpr int kTries = 3;
-    for (int attempt = 1; attempt <= kTries; ++attempt) {
-        SCOPED_TRACE(attempt);
-        ASSERT_TRUE(Connect({"--fault", "late-reply,cmd=1,delay=1200"}));
-        RealTiming timing;
-        const auto start = Clock::now();
-        std::uint8_t v[4] = {};
-        ASSERT_EQ(g_communicator.GetVersion(v[0], v[1], v[2], v[3]), 1);
-        const auto took = Clock::now() - start;
-        const int pauses = timing.Pauses();
-        g_communicator.Close();
-        StopBox();
-        EXPECT_EQ(v[2], 3);
-        ASSERT_GE(pauses, 14) << "the first attempt ran out";
-        ASSERT_GE(took, 1050ms);
-        if (!e2e::kRealTimingHolds || (pauses < 28 && took < 2500ms))
-            return;
+    ASSERT_TRUE(Connect({"--fault", "late-reply,cmd=1,delay=1200"}));
+    ASSERT_TRUE(WarmUp());
+    RealTiming timing;
+    const auto start = Clock::now();
+    std::uint8_t v[4] = {};
+    ASSERT_EQ(g_communicator.GetVersion(v[0], v[1], v[2], v[3]), 1);
+    const auto took = Clock::now() - start;
+    EXPECT_EQ(v[2], 3);
+    EXPECT_GE(timing.Pauses(), 14) << "the first attempt ran out";
+    EXPECT_GE(took, 1050ms);
+    if (e2e::kRealTimingHolds) {
+        EXPECT_LT(timing.Pauses(), 28) << "the second attempt did not take the late reply";
+        EXPECT_LT(took, 2500ms);
     }
-    FAIL() << "the second attempt never took the late reply";
 }
 
 TEST_F(LinkEndToEnd, CorruptedChecksumOnOneAttemptOfThreeIsRetried) {
@@ -262,14 +268,7 @@ TEST_F(LinkEndToEnd, CorruptedChecksumOnEveryAttemptFailsTheRead) {
 
 // A reply that passes the frame checks but echoes the wrong thing, or is cut short, fails the
 // command at once: the fault hits one reply only, so a retry would have succeeded.
-//
-// The link starts listening only after it has sent its request, so on a busy machine the faulty
-// reply can come before it listens, or after its one-second limit; that attempt then times out
-// and the retry meets a good reply. Such a try shows as a full wait of fourteen pauses and is made
-// again; a link that retried after taking the faulty reply would have waited far less.
 TEST_F(LinkEndToEnd, WrongEchoOrShortReplyFailsAtOnce) {
-    constexpr int kTries = 3;
-    constexpr int kPausesOfOneWait = 14;
     const std::vector<std::string> faults[] = {
         {"--fault", Fault("wrong-echo", CMD_READ_MEMORY, 32)},
         {"--fault", Fault("wrong-param-echo", CMD_READ_MEMORY, 32)},
@@ -281,19 +280,12 @@ TEST_F(LinkEndToEnd, WrongEchoOrShortReplyFailsAtOnce) {
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault[1]);
         const bool write = fault[1].find(",cmd=" + std::to_string(CMD_WRITE_MEMORY)) != std::string::npos;
-        for (int attempt = 1; attempt <= kTries; ++attempt) {
-            ASSERT_TRUE(Connect(fault));
-            const int pausesBefore = timing.Pauses();
-            EEPROM_DATA_V2 settings = Defaults();
-            const int result = write ? Write(settings) : Read(settings);
-            const int pauses = timing.Pauses() - pausesBefore;
-            g_communicator.Close();
-            StopBox();
-            if (result == 0)
-                break;
-            ASSERT_GE(pauses, kPausesOfOneWait) << "the link retried after taking the faulty reply";
-            ASSERT_LT(attempt, kTries) << "the faulty reply never reached the link in time";
-        }
+        ASSERT_TRUE(Connect(fault));
+        ASSERT_TRUE(WarmUp());
+        EEPROM_DATA_V2 settings = Defaults();
+        EXPECT_EQ(write ? Write(settings) : Read(settings), 0);
+        g_communicator.Close();
+        StopBox();
     }
 }
 

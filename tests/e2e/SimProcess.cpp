@@ -1,5 +1,6 @@
 #include "tests/e2e/SimProcess.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -149,6 +150,33 @@ void SimProcess::TakeOutput() {
 
 bool SimProcess::WaitForExit(std::chrono::milliseconds limit) {
     return Reap(limit);
+}
+
+std::vector<std::string> SimProcess::Finish() {
+    if (m_pid <= 0)
+        return {};
+    ::kill(m_pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd poller{m_stdout, POLLIN, 0};
+        const int ready = ::poll(&poller, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        char buffer[1024];
+        const ssize_t got = ready > 0 ? ::read(m_stdout, buffer, sizeof buffer) : 0;
+        if (got <= 0)
+            break;
+        m_output.append(buffer, static_cast<std::size_t>(got));
+    }
+    Stop();
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end = m_output.find('\n'); end != std::string::npos;
+         start = end + 1, end = m_output.find('\n', start))
+        lines.push_back(m_output.substr(start, end - start));
+    m_output.clear();
+    return lines;
 }
 
 void SimProcess::Stop() {

@@ -19,6 +19,9 @@ public:
 
     // Ends the simulator (SIGTERM, then SIGKILL) and reaps it.
     void Stop();
+    // Ends the simulator as Stop does and returns the lines it printed after "ready": what
+    // --report-requests and --report-memory asked for.
+    std::vector<std::string> Finish();
     // Waits (at most `limit`) until the simulator has ended on its own; true when it has.
     bool WaitForExit(std::chrono::milliseconds limit);
     bool Running() const { return m_pid > 0; }
@@ -34,7 +37,7 @@ private:
 
     pid_t m_pid = -1;
     int m_stdout = -1;
-    std::string m_output;
+    std::string m_output; // printed after "ready"
 };
 
 } // namespace e2e

@@ -5,22 +5,30 @@
 
 #include <algorithm>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Hands out one scripted reply per wait; an empty one stands for silence.
+// Hands out one scripted reply per wait; an empty one stands for silence. Keeps the order of the
+// steps: L listen, S send, W wait.
 struct ScriptedBox {
     std::deque<Bytes> replies;
     int sends = 0;
     int waits = 0;
+    std::string steps{};
 
     std::size_t Exchange(const Bytes& request, std::uint8_t* reply) {
         return ExchangeRequest(
-            request.data(), reply, [this] { ++sends; },
+            request.data(), reply, [this] { steps += 'L'; },
+            [this] {
+                steps += 'S';
+                ++sends;
+            },
             [this](std::uint8_t* out) -> std::size_t {
+                steps += 'W';
                 ++waits;
                 if (replies.empty())
                     return 0;
@@ -41,6 +49,14 @@ TEST(Attempts, BadRepliesAreSentThreeTimesThenGiveUp) {
     EXPECT_EQ(box.Exchange(MakeVerifyOkRequest(), reply), 0u);
     EXPECT_EQ(box.sends, 3);
     EXPECT_EQ(box.waits, 3);
+}
+
+// A reply that comes at once must find the link listening: each attempt listens before it sends.
+TEST(Attempts, EachAttemptListensBeforeItsRequestLeaves) {
+    ScriptedBox box{{{}, kBadChecksum, kEcho}};
+    std::uint8_t reply[1056];
+    EXPECT_EQ(box.Exchange(MakeVerifyOkRequest(), reply), kEcho.size());
+    EXPECT_EQ(box.steps, "LSWLSWLSW");
 }
 
 TEST(Attempts, AcceptedReplyEndsTheAttempts) {

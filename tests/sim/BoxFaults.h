@@ -18,6 +18,9 @@ enum class Fault {
     ShortReply,          // a valid reply cut to `shortLength` bytes
     InvalidShortMessage, // an invalid short message goes out before the reply
     VanishPort,          // the box's ports disappear instead of replying
+    ForeignSysEx,        // another device's identity reply goes out just before the reply
+    RequestEcho,         // the request comes back (a MIDI thru loop) just before the reply
+    CutSysEx,            // a SysEx that the reply's own F0 cuts short goes out with the reply
 };
 
 // A late reply's delay that lasts until SimulatedBox::ReleaseHeldReplies.

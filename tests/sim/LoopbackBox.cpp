@@ -22,7 +22,7 @@ LoopbackBox::LoopbackBox(const BoxConfig& config, bool wireModel, std::string na
     : m_box(config), m_backend(std::make_shared<platform::midi::LoopbackBackend>()),
       m_use(std::make_unique<platform::midi::ScopedMidiBackend>(m_backend)),
       m_peer(m_backend->addPortPair(std::move(name))), m_port(std::make_unique<PeerPort>(*m_peer)),
-      m_simulation(std::make_unique<SimulatedBox>(m_box, *m_port, wireModel, !wireModel)) {
+      m_simulation(std::make_unique<SimulatedBox>(m_box, *m_port, wireModel)) {
     if (!wireModel && !ScopedReplyTiming::AnyActive())
         m_timing = std::make_unique<FastReplyTiming>();
     m_peer->setHandler([this](const std::vector<std::uint8_t>& message) {
@@ -38,6 +38,18 @@ LoopbackBox::~LoopbackBox() {
 
 void LoopbackBox::OpenCommunicator() {
     g_communicator.Open(0, 0);
+}
+
+void LoopbackBox::AwaitAnswers(std::chrono::milliseconds limit) {
+    using platform::midi::MidiOperation;
+    const auto sent = static_cast<std::size_t>(m_backend->callCount(MidiOperation::SendLong));
+    const auto taken = [this] {
+        return m_box.Requests().size() + static_cast<std::size_t>(m_box.IgnoredMessages());
+    };
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (taken() < sent && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    Drain();
 }
 
 std::size_t LoopbackBox::WaitForRequests(std::uint8_t command, std::size_t count,

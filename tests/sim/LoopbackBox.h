@@ -13,11 +13,11 @@
 // The loopback backend is the MIDI service's current backend while the object lives; the
 // destructor closes g_communicator first. Devices: input id 0 and output id 0 are the box.
 //
-// Timing: without the wire model the box's answers go out at the reply wait's next pause (see
-// SimulatedBox), so the wait must run under a ScopedReplyTiming. Unless one is already in force,
-// the box brings a FastReplyTiming (a silent box then costs about 42 x 5 ms instead of 3 s); one
-// made after the box stacks on top of it. With the wire model (second argument true) the answers
-// take MIDI's wire time and the real 75/1000 ms timing works as with a box on a cable.
+// Timing: without the wire model the box answers at once, on its own thread. Unless a
+// ScopedReplyTiming is already in force, the box brings a FastReplyTiming (a silent box then costs
+// about 42 x 5 ms instead of 3 s); one made after the box stacks on top of it. With the wire model
+// (second argument true) the answers take MIDI's wire time and the real 75/1000 ms timing works as
+// with a box on a cable.
 
 #include "tests/sim/ReplyTimingOverride.h"
 #include "tests/sim/SimulatedBox.h"
@@ -51,6 +51,9 @@ public:
     void OpenCommunicator();
     // Waits until every answer the box has scheduled has gone out.
     void Drain() { m_simulation->Drain(); }
+    // Waits (at most `limit`) until the box has taken every message the program has sent so far,
+    // then Drain: what the box answers to them is on its way to the program.
+    void AwaitAnswers(std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Waits (at most `limit`) until the box has received `count` requests of the command, and
     // answers how many it has received.
     std::size_t WaitForRequests(std::uint8_t command, std::size_t count,

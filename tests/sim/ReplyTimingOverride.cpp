@@ -1,7 +1,6 @@
 #include "tests/sim/ReplyTimingOverride.h"
 
 #include "link/ReceiveBuffer.h"
-#include "tests/sim/SimulatedBox.h"
 
 #include <thread>
 
@@ -26,7 +25,6 @@ ScopedReplyTiming::~ScopedReplyTiming() {
 
 void ScopedReplyTiming::Pause(unsigned) {
     ++s_pauses;
-    SimulatedBox::DeliverAllGated();
     if (s_pause)
         s_pause();
 }

@@ -9,8 +9,7 @@
 //     sim::FastReplyTiming fast;          // each pause ends as soon as a message has arrived,
 //                                         // or after a few real milliseconds
 //
-// Each pause also lets out the answers of gated simulated boxes (see SimulatedBox). They nest:
-// each puts back the timing that was in force before it.
+// They nest: each puts back the timing that was in force before it.
 
 #include "link/ReplyTiming.h"
 

@@ -43,6 +43,9 @@ const std::map<std::string, Fault>& FaultNames() {
         {"short-reply", Fault::ShortReply},
         {"invalid-short", Fault::InvalidShortMessage},
         {"vanish", Fault::VanishPort},
+        {"foreign-sysex", Fault::ForeignSysEx},
+        {"request-echo", Fault::RequestEcho},
+        {"cut-sysex", Fault::CutSysEx},
     };
     return names;
 }
@@ -92,12 +95,16 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string>& args,
             options.quitOnStdinEof = true;
             continue;
         }
-        if (arg == "--report-memory") {
-            options.reportMemory = true;
-            continue;
-        }
         if (arg == "--zero-memory") {
             options.config.memory = BoxMemory::Zeros;
+            continue;
+        }
+        if (arg == "--report-requests") {
+            options.reportRequests = true;
+            continue;
+        }
+        if (arg == "--report-memory") {
+            options.reportMemory = true;
             continue;
         }
         if (i + 1 >= args.size())
@@ -137,6 +144,11 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string>& args,
             options.firmwareFile = value;
         } else if (arg == "--name") {
             options.clientName = value;
+        } else if (arg == "--reply-shape") {
+            const std::optional<ReplyShape> shape = ReplyShapeNamed(value);
+            if (!shape)
+                return "unknown reply shape: " + value;
+            options.replyShape = *shape;
         } else {
             return "unknown option: " + arg;
         }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+
 namespace sim {
 namespace {
 
@@ -34,6 +37,20 @@ TEST(SimOptions, ModeVersionsWireAndFaults) {
     EXPECT_TRUE(options.reportMemory);
 }
 
+TEST(SimOptions, TrafficFaultsByName) {
+    SimOptions options;
+    ASSERT_FALSE(ParseSimOptions({"--fault", "foreign-sysex,times=-1", "--fault", "request-echo,cmd=1",
+                                  "--fault", "cut-sysex,param=64"},
+                                 options));
+    ASSERT_EQ(options.faults.size(), 3u);
+    EXPECT_EQ(options.faults[0].fault, Fault::ForeignSysEx);
+    EXPECT_EQ(options.faults[0].times, -1);
+    EXPECT_EQ(options.faults[1].fault, Fault::RequestEcho);
+    EXPECT_EQ(options.faults[1].command, CMD_GET_VERSION);
+    EXPECT_EQ(options.faults[2].fault, Fault::CutSysEx);
+    EXPECT_EQ(options.faults[2].param, 64u);
+}
+
 TEST(SimOptions, MemoryStartsWithTheFactorySettingsUnlessZerosAreAskedFor) {
     SimOptions factory;
     ASSERT_FALSE(ParseSimOptions({"--firmware", "1.5"}, factory));
@@ -51,6 +68,45 @@ TEST(SimOptions, WriteFirmwareNamesTheFile) {
     EXPECT_EQ(options.firmwareFile, "app/ZERB-20_V3.00_sim.hex");
 }
 
+TEST(SimOptions, ReplyShapeAndReports) {
+    SimOptions options;
+    EXPECT_EQ(options.replyShape, ReplyShape::Whole);
+    EXPECT_FALSE(options.reportRequests);
+    EXPECT_FALSE(options.reportMemory);
+    ASSERT_FALSE(
+        ParseSimOptions({"--reply-shape", "split-sensing", "--report-requests", "--report-memory"}, options));
+    EXPECT_EQ(options.replyShape, ReplyShape::SplitAroundSensing);
+    EXPECT_TRUE(options.reportRequests);
+    EXPECT_TRUE(options.reportMemory);
+}
+
+// The usage text is what a user reads: every option and reply shape it names must be known.
+TEST(SimOptions, UsageNamesOnlyWhatTheParserKnows) {
+    const std::string usage = kSimUsage;
+    std::set<std::string> options;
+    for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < usage.size() &&
+               (std::islower(static_cast<unsigned char>(usage[end])) || usage[end] == '-'))
+            ++end;
+        options.insert(usage.substr(at, end - at));
+    }
+    ASSERT_GE(options.size(), 14u) << usage;
+    for (const std::string& name : options) {
+        SimOptions parsed;
+        const auto error = ParseSimOptions({name, "1.0"}, parsed);
+        EXPECT_FALSE(error && (*error == "unknown option: " + name ||
+                               *error == "missing value or unknown option: " + name))
+            << name;
+    }
+    for (const char* shape :
+         {"split", "clock-inside", "sensing-inside", "split-sensing", "foreign-before", "cut-before"}) {
+        EXPECT_NE(usage.find(std::string("        ") + shape + " "), std::string::npos) << shape;
+        SimOptions parsed;
+        EXPECT_FALSE(ParseSimOptions({"--reply-shape", shape}, parsed)) << shape;
+    }
+}
+
 TEST(SimOptions, RejectsWhatItCannotUse) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--mode", "sleeping"},
@@ -60,6 +116,7 @@ TEST(SimOptions, RejectsWhatItCannotUse) {
                                                {"--fault", "short-reply,length=3"},
                                                {"--fault", "no-reply,when=now"},
                                                {"--analog", "4=1"},
+                                               {"--reply-shape", "sideways"},
                                                {"--mode"},
                                                {"--write-firmware"},
                                                {"--frobnicate", "x"}}) {

@@ -1,29 +1,11 @@
 #include "tests/sim/SimulatedBox.h"
 
-#include <set>
-
 namespace sim {
 
-namespace {
-
-std::mutex g_gatedLock;
-std::set<SimulatedBox*> g_gatedBoxes;
-
-} // namespace
-
-SimulatedBox::SimulatedBox(ZerbBox& box, BoxPort& port, bool wireModel, bool gated)
-    : m_box(box), m_port(port), m_wire(wireModel), m_gated(gated), m_thread([this] { Run(); }) {
-    if (m_gated) {
-        std::lock_guard guard(g_gatedLock);
-        g_gatedBoxes.insert(this);
-    }
-}
+SimulatedBox::SimulatedBox(ZerbBox& box, BoxPort& port, bool wireModel)
+    : m_box(box), m_port(port), m_wire(wireModel), m_thread([this] { Run(); }) {}
 
 SimulatedBox::~SimulatedBox() {
-    if (m_gated) {
-        std::lock_guard guard(g_gatedLock);
-        g_gatedBoxes.erase(this);
-    }
     {
         std::lock_guard guard(m_lock);
         m_stop = true;
@@ -49,20 +31,10 @@ void SimulatedBox::FromHost(const std::uint8_t* data, std::size_t length) {
                 continue;
             }
             const Clock::time_point at = m_wire.ToHost(now + out.delay, out.bytes.size());
-            m_queue.emplace(at,
-                            [this, bytes = std::move(out.bytes)]() mutable { Out(std::move(bytes), true); });
+            m_queue.emplace(at, [this, bytes = std::move(out.bytes)] { m_port.Send(bytes); });
         }
     });
     m_wake.notify_all();
-}
-
-void SimulatedBox::Out(std::vector<std::uint8_t> bytes, bool throughGate) {
-    if (m_gated && throughGate) {
-        std::lock_guard guard(m_lock);
-        m_atGate.push_back(std::move(bytes));
-        return;
-    }
-    m_port.Send(bytes);
 }
 
 void SimulatedBox::Drain() {
@@ -74,25 +46,10 @@ void SimulatedBox::ReleaseHeldReplies() {
     std::lock_guard guard(m_lock);
     for (std::vector<std::uint8_t>& bytes : m_held) {
         const Clock::time_point at = m_wire.ToHost(Clock::now(), bytes.size());
-        m_queue.emplace(at, [this, bytes = std::move(bytes)]() mutable { Out(std::move(bytes), true); });
+        m_queue.emplace(at, [this, bytes = std::move(bytes)] { m_port.Send(bytes); });
     }
     m_held.clear();
     m_wake.notify_all();
-}
-
-void SimulatedBox::DeliverGated() {
-    std::lock_guard guard(m_lock);
-    for (std::vector<std::uint8_t>& bytes : m_atGate)
-        m_queue.emplace(Clock::now(),
-                        [this, bytes = std::move(bytes)]() mutable { Out(std::move(bytes), false); });
-    m_atGate.clear();
-    m_wake.notify_all();
-}
-
-void SimulatedBox::DeliverAllGated() {
-    std::lock_guard guard(g_gatedLock);
-    for (SimulatedBox* box : g_gatedBoxes)
-        box->DeliverGated();
 }
 
 void SimulatedBox::Run() {

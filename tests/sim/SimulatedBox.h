@@ -23,14 +23,10 @@ public:
 
 // Runs a ZerbBox in time: each message from the host reaches the box after its wire time, and
 // each answer reaches the port after its own wire time and any fault delay, on the simulator's
-// own thread, never on the sender's.
-//
-// Gated, answers wait until the host is listening (DeliverGated, called from the reply wait's
-// pause in tests): without wire time, an in-process box would answer before the host had
-// started recording, which no box on a MIDI cable can do.
+// own thread, never on the sender's. Without the wire model it answers at once.
 class SimulatedBox {
 public:
-    SimulatedBox(ZerbBox& box, BoxPort& port, bool wireModel, bool gated = false);
+    SimulatedBox(ZerbBox& box, BoxPort& port, bool wireModel);
     ~SimulatedBox();
     SimulatedBox(const SimulatedBox&) = delete;
     SimulatedBox& operator=(const SimulatedBox&) = delete;
@@ -42,25 +38,18 @@ public:
     void Drain();
     // Sends the replies held back by a LateReply fault with delay kHeld, in order.
     void ReleaseHeldReplies();
-    // Lets the answers waiting at the gate go out, in order.
-    void DeliverGated();
-    // DeliverGated on every gated box that exists.
-    static void DeliverAllGated();
 
 private:
     using Clock = WireModel::Clock;
-    void Out(std::vector<std::uint8_t> bytes, bool throughGate);
     void Run();
 
     ZerbBox& m_box;
     BoxPort& m_port;
     WireModel m_wire;
-    const bool m_gated;
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::multimap<Clock::time_point, std::function<void()>> m_queue;
     std::vector<std::vector<std::uint8_t>> m_held;
-    std::vector<std::vector<std::uint8_t>> m_atGate;
     bool m_busy = false;
     bool m_stop = false;
     std::thread m_thread;

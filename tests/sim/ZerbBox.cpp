@@ -52,6 +52,11 @@ std::vector<std::uint8_t> Reply(std::uint8_t command, const std::vector<std::uin
 
 // A note-on that lost its last data byte: no valid short message.
 const std::vector<std::uint8_t> kBrokenNoteOn{0x90, 0x40};
+// Another device on the same input answering an identity request.
+const std::vector<std::uint8_t> kIdentityReply{0xF0, 0x7E, 0x7F, 0x06, 0x02, 0x41, 0x0E, 0x03,
+                                               0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0xF7};
+// The start of a SysEx that never got its end byte.
+const std::vector<std::uint8_t> kCutSysEx{0xF0, 0x43, 0x10, 0x4C, 0x00};
 
 void Reseal(std::vector<std::uint8_t>& reply) {
     const std::size_t checksumPos = reply.size() - 2;
@@ -91,6 +96,12 @@ std::vector<BoxOutput> ZerbBox::Receive(std::span<const std::uint8_t> message) {
     std::vector<BoxOutput> out;
     if (fault && fault->fault == Fault::InvalidShortMessage)
         out.push_back(BoxOutput{BoxOutput::Kind::Message, kBrokenNoteOn, {}});
+    if (fault && fault->fault == Fault::ForeignSysEx)
+        out.push_back(BoxOutput{BoxOutput::Kind::Message, kIdentityReply, {}});
+    if (fault && fault->fault == Fault::RequestEcho)
+        out.push_back(BoxOutput{BoxOutput::Kind::Message, {message.begin(), message.end()}, {}});
+    if (fault && fault->fault == Fault::CutSysEx)
+        reply.insert(reply.begin(), kCutSysEx.begin(), kCutSysEx.end());
     if (fault)
         Spoil(reply, *fault);
     out.push_back(

@@ -317,6 +317,33 @@ TEST(ZerbBoxFaults, InvalidShortMessageGoesOutBeforeTheReply) {
     EXPECT_EQ(out[1].bytes.size(), VERSION_REPLY_LENGTH);
 }
 
+// Traffic of other devices around the reply: the reply itself stays intact behind it.
+TEST(ZerbBoxFaults, ForeignTrafficGoesOutJustBeforeTheReply) {
+    const Bytes request = MakeGetVersionRequest();
+    ZerbBox box;
+    box.AddFault({.fault = Fault::ForeignSysEx});
+    box.AddFault({.fault = Fault::RequestEcho});
+    box.AddFault({.fault = Fault::CutSysEx});
+
+    auto out = box.Receive(request);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].bytes, (Bytes{0xF0, 0x7E, 0x7F, 0x06, 0x02, 0x41, 0x0E, 0x03, 0x00, 0x00, 0x00, 0x01,
+                                   0x00, 0x00, 0xF7}));
+    const Bytes reply = out[1].bytes;
+    EXPECT_EQ(TestReply(request.data(), reply.data(), reply.size()), ReplyVerdict::Accepted);
+
+    out = box.Receive(request);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].bytes, request);
+    EXPECT_EQ(out[1].bytes, reply);
+
+    out = box.Receive(request);
+    ASSERT_EQ(out.size(), 1u);
+    Bytes cutThenReply{0xF0, 0x43, 0x10, 0x4C, 0x00};
+    cutThenReply.insert(cutThenReply.end(), reply.begin(), reply.end());
+    EXPECT_EQ(out[0].bytes, cutThenReply);
+}
+
 TEST(ZerbBoxFaults, VanishingPortSendsNoReply) {
     ZerbBox box;
     box.AddFault({.fault = Fault::VanishPort});

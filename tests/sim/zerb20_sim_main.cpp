@@ -1,18 +1,21 @@
 // zerb20-sim: the box simulator on JACK MIDI ports, so that end-to-end tests drive the
 // program's real MIDI path across two processes. It prints "ready" once its ports exist and
 // runs until SIGINT or SIGTERM, until a vanish fault takes its ports away, or (--stdin) until
-// its standard input closes; then, with --report-memory, it prints its settings memory. With
-// --write-firmware it only writes a firmware file to try the update with.
+// its standard input closes. With --write-firmware it only writes a firmware file to try the
+// update with. What --report-requests and --report-memory ask for is printed once it stops.
 
+#include "tests/sim/ReplyShape.h"
 #include "tests/sim/SimFirmwareFile.h"
 #include "tests/sim/SimOptions.h"
 #include "tests/sim/SimulatedBox.h"
 
 #include <RtMidi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,15 +30,48 @@ void OnSignal(int) {
     g_stop = true;
 }
 
+// Each event of the reply's shape is one JACK MIDI event.
 class JackPort : public sim::BoxPort {
 public:
-    explicit JackPort(RtMidiOut& out) : m_out(out) {}
-    void Send(const std::vector<std::uint8_t>& message) override { m_out.sendMessage(&message); }
+    JackPort(RtMidiOut& out, sim::ReplyShape shape) : m_out(out), m_shape(shape) {}
+    void Send(const std::vector<std::uint8_t>& message) override {
+        for (const std::vector<std::uint8_t>& event : sim::ShapeReply(m_shape, message))
+            m_out.sendMessage(&event);
+    }
     void Vanish() override { g_stop = true; }
 
 private:
     RtMidiOut& m_out;
+    const sim::ReplyShape m_shape;
 };
+
+std::string Hex(const std::vector<std::uint8_t>& bytes, std::size_t most) {
+    std::string hex;
+    for (std::size_t i = 0; i < bytes.size() && i < most; ++i) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+        hex += digits;
+    }
+    return hex;
+}
+
+// A request equal to the one before it is one the host sent again; each is named by its first
+// bytes (header, marker, command and the first parameters).
+void ReportRequests(const sim::ZerbBox& box) {
+    const std::vector<std::vector<std::uint8_t>> requests = box.Requests();
+    std::vector<std::string> again;
+    for (std::size_t i = 1; i < requests.size(); ++i)
+        if (requests[i] == requests[i - 1])
+            again.push_back("again " + std::to_string(i) + " " + Hex(requests[i], 14));
+    std::cout << "requests " << requests.size() << " repeated " << again.size() << std::endl;
+    for (const std::string& line : again)
+        std::cout << line << std::endl;
+}
+
+void ReportMemory(const sim::ZerbBox& box) {
+    const auto memory = box.Memory();
+    std::cout << "memory " << Hex({memory.begin(), memory.end()}, memory.size()) << std::endl;
+}
 
 void OnHostMessage(double, std::vector<unsigned char>* message, void* sim) {
     if (message && !message->empty())
@@ -56,17 +92,6 @@ int WriteFirmwareFile(const std::filesystem::path& path) {
     }
     std::cout << "wrote " << path.string() << std::endl;
     return 0;
-}
-
-// One line, two hex digits a byte, for the parent process to compare.
-void ReportMemory(const sim::ZerbBox& box) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string line = "memory ";
-    for (const std::uint8_t byte : box.Memory()) {
-        line += kDigits[byte >> 4];
-        line += kDigits[byte & 0xF];
-    }
-    std::cout << line << std::endl;
 }
 
 } // namespace
@@ -103,7 +128,7 @@ int main(int argc, char** argv) {
     try {
         RtMidiIn in(RtMidi::UNIX_JACK, options.clientName);
         RtMidiOut out(RtMidi::UNIX_JACK, options.clientName + "-out");
-        JackPort port(out);
+        JackPort port(out, options.replyShape);
         sim::SimulatedBox simulated(box, port, options.wire);
         in.ignoreTypes(false, true, true);
         in.setCallback(&OnHostMessage, &simulated);
@@ -127,11 +152,13 @@ int main(int argc, char** argv) {
         out.closePort();
         // RtMidi frees its JACK output ring before closing the client: let a cycle under way end.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (options.reportMemory)
-            ReportMemory(box);
     } catch (const RtMidiError& error) {
         std::cerr << "zerb20-sim: " << error.getMessage() << "\n";
         return 1;
     }
+    if (options.reportRequests)
+        ReportRequests(box);
+    if (options.reportMemory)
+        ReportMemory(box);
     return 0;
 }

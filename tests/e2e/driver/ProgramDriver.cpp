@@ -110,7 +110,7 @@ void ProgramDriver::Run(const QString& command) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(target, &press);
         });
-    } else if (!m_tryOut.Take(command)) {
+    } else if (!m_tryOut.Take(command) && !m_boxes.Take(command)) {
         Say(QStringLiteral("cannot do: ") + command);
     }
 }
@@ -153,9 +153,9 @@ void ProgramDriver::Poll() {
 // at once.
 void ProgramDriver::AnswerMessageBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible())
+    if (box == nullptr || !box->isVisible() || m_boxes.Holding())
         return;
-    Say(QStringLiteral("message ") + box->text());
+    BoxCommands::ReportOnce(box);
     QAbstractButton* answer = box->defaultButton();
     if (answer == nullptr && !box->buttons().isEmpty())
         answer = box->buttons().front();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/e2e/driver/BoxCommands.h"
 #include "tests/e2e/driver/FileCommands.h"
 #include "tests/e2e/driver/TryOutCommands.h"
 #include "tests/e2e/driver/WatchCommands.h"
@@ -25,7 +26,8 @@ namespace e2e {
 // it says Disconnect, "clicked ID" once a click's handler returned, "message TEXT" for every
 // message box (line breaks as \n), which is then answered with its default button.
 // FileCommands adds the commands for files, TryOutCommands those of a person's try-out,
-// WatchCommands those that time what happens inside an operation.
+// WatchCommands those that time what happens inside an operation, BoxCommands those that hold the
+// message boxes open and count them.
 class ProgramDriver : public QObject {
 public:
     ProgramDriver();
@@ -49,6 +51,7 @@ private:
     FileCommands m_files;
     TryOutCommands m_tryOut;
     WatchCommands m_watch;
+    BoxCommands m_boxes;
 };
 
 } // namespace e2e

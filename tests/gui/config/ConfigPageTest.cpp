@@ -205,6 +205,17 @@ protected:
                 m_box->Backend().setFailure(operation, error, 1);
         });
     }
+    // The device layer cannot queue an input buffer for the fourth block's reply: the first one
+    // after three more replies were taken (each stops recording, which resets the input).
+    void FailInputOfFourthBlock() {
+        using platform::midi::MidiOperation;
+        const int taken = m_box->Backend().callCount(MidiOperation::ResetInput);
+        m_box->Backend().setHook(MidiOperation::AddInputBuffer, [this, taken] {
+            if (m_box->Backend().callCount(MidiOperation::ResetInput) == taken + 3 && ++m_calls == 1)
+                m_box->Backend().setFailure(MidiOperation::AddInputBuffer,
+                                            platform::midi::MidiResult::NoMemory, 1);
+        });
+    }
     int m_calls = 0;
 };
 
@@ -228,7 +239,7 @@ TEST_P(FailedWriteTest, SaysHowFarItGotAndKeepsBlinking) {
         FailAtFourthBlock(MidiOperation::SendLong, MidiResult::DriverError);
         break;
     case WriteFailure::InputError:
-        FailAtFourthBlock(MidiOperation::AddInputBuffer, MidiResult::NoMemory);
+        FailInputOfFourthBlock();
         break;
     case WriteFailure::PortVanishes:
         m_box->Box().AddFault({.fault = sim::Fault::VanishPort, .command = CMD_WRITE_MEMORY, .param = 96});

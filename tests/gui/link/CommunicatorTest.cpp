@@ -135,6 +135,7 @@ TEST(Communicator, ReceiveReplyAnswersTheWholeMessageLength) {
     sim::LoopbackBox box;
     box.OpenCommunicator();
     const auto request = MakeReadMemoryRequest(32);
+    g_communicator.ListenForReply();
     g_communicator.m_outDevice.SendMsg(request.data(), static_cast<std::uint32_t>(request.size()));
     std::array<std::uint8_t, REPLY_BUFFER_SIZE> reply{};
     EXPECT_EQ(g_communicator.ReceiveReply(reply.data()), 74);
@@ -320,7 +321,6 @@ TEST(Communicator, LateReplyIsTakenByTheNextAttempt) {
             box.WaitForRequests(CMD_READ_MEMORY, 2);
             box.Simulation().ReleaseHeldReplies();
             box.Drain();
-            box.Simulation().DeliverGated();
             ++released;
             sim::WaitForMessage(std::chrono::seconds(5));
         }
@@ -340,8 +340,10 @@ TEST(Communicator, OversizedMessageIsNeverCopiedAndTheAttemptRepeats) {
     int pauses = 0;
     sim::ScopedReplyTiming timing(75, 1000, [&] {
         if (++pauses == 1) {
+            // It starts as a reply does, so it is kept and ends the wait.
             std::vector<std::uint8_t> big(2000, 0x01);
-            big.front() = 0xF0;
+            std::copy(SYSEX_HEADER.begin(), SYSEX_HEADER.end(), big.begin());
+            big[SYSEX_MARKER_POS] = SYSEX_REPLY;
             big.back() = 0xF7;
             box.Peer().send(big);
         }
@@ -350,6 +352,7 @@ TEST(Communicator, OversizedMessageIsNeverCopiedAndTheAttemptRepeats) {
     box.OpenCommunicator();
     std::array<std::uint8_t, 32> block{};
     EXPECT_EQ(g_communicator.ReadMemoryBlock(0, block.data()), 1);
+    EXPECT_LT(pauses, 14) << "the oversized message ended the first wait";
     EXPECT_EQ(Sent(box, CMD_READ_MEMORY, 2), 2u);
 }
 

@@ -250,6 +250,16 @@ protected:
                 box.Backend().setFailure(operation, error, 1);
         });
     }
+    // The device layer cannot queue an input buffer for the fourth block's reply: the first one
+    // after three replies were taken (each stops recording, which resets the input).
+    void FailInputOfFourthBlock() {
+        using platform::midi::MidiOperation;
+        box.Backend().setHook(MidiOperation::AddInputBuffer, [this] {
+            if (box.Backend().callCount(MidiOperation::ResetInput) == 3 && ++m_calls == 1)
+                box.Backend().setFailure(MidiOperation::AddInputBuffer, platform::midi::MidiResult::NoMemory,
+                                         1);
+        });
+    }
     int m_calls = 0;
 };
 
@@ -273,7 +283,7 @@ TEST_P(ConfirmedBlocks, CountsTheBlocksTheBoxConfirmed) {
         FailFourthCall(MidiOperation::SendLong, MidiResult::DriverError);
         break;
     case WriteFault::InputFailsAtFourth:
-        FailFourthCall(MidiOperation::AddInputBuffer, MidiResult::NoMemory);
+        FailInputOfFourthBlock();
         break;
     }
     std::vector<std::uint8_t> image(254, 0x42);
