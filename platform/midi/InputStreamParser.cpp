@@ -1,6 +1,5 @@
 #include "platform/midi/InputStreamParser.h"
 
-#include <algorithm>
 
 namespace platform::midi {
 
@@ -9,6 +8,7 @@ namespace {
 constexpr std::uint8_t kSysExStart = 0xF0;
 constexpr std::uint8_t kSysExEnd = 0xF7;
 constexpr std::uint8_t kFirstRealTime = 0xF8;
+constexpr std::size_t kMostShortData = 2;
 
 bool isStatus(std::uint8_t byte) {
     return byte >= 0x80;
@@ -57,13 +57,17 @@ void InputStreamParser::feed(std::span<const std::uint8_t> chunk, bool deliver) 
             m_running = 0;
             startSysEx(deliver);
         } else if (byte == kSysExEnd) {
+            // Data bytes that end with an F7 close a SysEx whose start this port never saw (it
+            // was opened or started in its middle): no short message gone wrong.
+            const bool unseenEnd = m_orphanHave > 0;
+            m_orphanHave = 0;
             endPending(deliver);
             m_running = 0;
             if (m_sysEx != SysEx::None)
                 endSysEx();
             else if (m_skipRest)
                 m_skipRest = false;
-            else if (deliver)
+            else if (!unseenEnd && deliver)
                 m_sink.shortMessage(byte, false);
         } else if (isStatus(byte)) {
             endPending(deliver);
@@ -180,10 +184,15 @@ void InputStreamParser::endShortCut(bool deliver) {
     m_shortHave = 0;
 }
 
+// More data bytes than any short message carries are a SysEx under way whose start this port
+// never saw: dropped, as the rest of a cut one, up to its end.
 void InputStreamParser::addOrphan(std::uint8_t data) {
-    if (m_orphanHave < m_orphan.size())
-        m_orphan[m_orphanHave] = data;
-    ++m_orphanHave;
+    if (m_orphanHave == kMostShortData) {
+        m_orphanHave = 0;
+        m_skipRest = true;
+        return;
+    }
+    m_orphan[m_orphanHave++] = data;
 }
 
 // Data bytes without a status make one invalid short message up to the next status byte.
@@ -191,7 +200,7 @@ void InputStreamParser::endOrphans(bool deliver) {
     if (m_orphanHave == 0)
         return;
     if (deliver)
-        m_sink.shortMessage(pack(std::span(m_orphan).first(std::min(m_orphanHave, m_orphan.size()))), false);
+        m_sink.shortMessage(pack(std::span(m_orphan).first(m_orphanHave)), false);
     m_orphanHave = 0;
 }
 

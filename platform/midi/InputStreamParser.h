@@ -65,7 +65,7 @@ private:
     std::array<std::uint8_t, 3> m_short{};
     std::size_t m_shortHave = 0;
     std::size_t m_shortNeed = 0;
-    std::array<std::uint8_t, 3> m_orphan{};
+    std::array<std::uint8_t, 2> m_orphan{};
     std::size_t m_orphanHave = 0;
 };
 

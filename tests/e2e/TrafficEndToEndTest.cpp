@@ -54,6 +54,7 @@ struct TrafficCase {
     const char* replyShape; // of the simulator's replies; nullptr: each reply one event
     std::vector<Stream> streams;
     int idlePorts = 0; // more JACK ports on the server, unconnected
+    bool underWayAtOpen = false; // the streams run before the link opens: it joins them midway
 };
 
 void PrintTo(const TrafficCase& c, std::ostream* out) {
@@ -75,6 +76,8 @@ const TrafficCase kTrafficCases[] = {
     // Other JACK clients' outputs on the same input.
     {"IdentityRepliesFiftyASecond", nullptr, {{"identity", 50}}},
     {"MegabyteSysExInThousandByteEvents", nullptr, {{"huge", 1000}}},
+    // The link opens in the middle of that SysEx: its rest comes without its start.
+    {"MegabyteSysExAlreadyUnderWayWhenTheLinkOpens", nullptr, {{"huge", 1000}}, 0, true},
     {"ControlChangesClockAndActiveSensing", nullptr, {{"cc", 1000}, {"clock", 48}, {"sensing", 4}}},
     {"TwoHundredMoreJackPorts", nullptr, {{"clock", 48}}, 200},
 };
@@ -132,8 +135,14 @@ protected:
         ASSERT_EQ(m_traffic.Start(m_simName + "-traffic", m_simName + "-out:out", c.idlePorts), "");
     }
 
+    // The streams of a case whose link joins them midway, before that link opens.
+    void StartStreamsBeforeTheLink() {
+        if (GetParam().underWayAtOpen)
+            StartStreams();
+    }
+
     // Once the traffic reaches the link of process `pid` (its JACK clients carry its id), the
-    // streams start: the link hears each of them from its beginning.
+    // streams start, unless they run already: the link hears each of them from its beginning.
     void StartStreamsOnceJoined(pid_t pid) {
         if (GetParam().streams.empty())
             return;
@@ -142,6 +151,11 @@ protected:
             joined = m_traffic.WaitFor("joined ", e2e::Scaled(10s));
             ASSERT_NE(joined, "") << "the traffic never joined the link's input\n" << m_traffic.ReportText();
         }
+        if (!GetParam().underWayAtOpen)
+            StartStreams();
+    }
+
+    void StartStreams() {
         for (const Stream& stream : GetParam().streams) {
             m_traffic.Send("start " + std::string(stream.kind) + " " + std::to_string(stream.perSecond));
             ASSERT_NE(m_traffic.WaitFor("started " + std::string(stream.kind), e2e::Scaled(10s)), "")
@@ -181,6 +195,7 @@ TEST_P(TrafficEndToEnd, ReadAndWriteMoveEveryByteAndNoRequestIsSentTwice) {
     sim::FastReplyTiming timing(e2e::Scaled(100ms));
     ASSERT_TRUE(StartBox(SimOptions({"--memory", memory.Path()})));
     ASSERT_NO_FATAL_FAILURE(StartTrafficTool());
+    ASSERT_NO_FATAL_FAILURE(StartStreamsBeforeTheLink());
     ASSERT_TRUE(OpenLink());
     ASSERT_NO_FATAL_FAILURE(StartStreamsOnceJoined(::getpid()));
     const std::vector<long long> sentBefore = TrafficSent();
@@ -303,6 +318,7 @@ TEST_P(TrafficFirmwareUpdate, CompletesAndNoRequestIsSentTwice) {
     ProvideFirmwareFile(kRows);
     ASSERT_TRUE(StartBox(SimOptions({"--mode", "bootloader"})));
     ASSERT_NO_FATAL_FAILURE(StartTrafficTool());
+    ASSERT_NO_FATAL_FAILURE(StartStreamsBeforeTheLink());
     ASSERT_NO_FATAL_FAILURE(ConnectThroughDialog());
     ASSERT_NO_FATAL_FAILURE(StartStreamsOnceJoined(::getpid()));
     CPropPage2& page = m_dialog->m_firmwarePage;
