@@ -146,7 +146,10 @@ protected:
     void StartStreamsOnceJoined(pid_t pid) {
         if (GetParam().streams.empty())
             return;
-        const std::string ours = " " + std::to_string(pid) + ".";
+        // Built in steps: GCC 12 at -O3 takes `" " + std::string&&` for an overlapping copy.
+        std::string ours = " ";
+        ours += std::to_string(pid);
+        ours += '.';
         for (std::string joined; joined.find(ours) == std::string::npos;) {
             joined = m_traffic.WaitFor("joined ", e2e::Scaled(10s));
             ASSERT_NE(joined, "") << "the traffic never joined the link's input\n" << m_traffic.ReportText();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <future>
-#include <numeric>
 #include <thread>
 
 namespace {
@@ -12,8 +11,10 @@ using platform::midi::WireRing;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes counting(std::size_t length, std::uint8_t first = 0) {
-    Bytes bytes(length);
-    std::iota(bytes.begin(), bytes.end(), first);
+    Bytes bytes;
+    bytes.reserve(length);
+    for (std::size_t i = 0; i < length; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(first + i));
     return bytes;
 }
 
