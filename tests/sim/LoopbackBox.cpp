@@ -24,7 +24,7 @@ LoopbackBox::LoopbackBox(const BoxConfig& config, bool wireModel, std::string na
       m_peer(m_backend->addPortPair(std::move(name))), m_port(std::make_unique<PeerPort>(*m_peer)),
       m_simulation(std::make_unique<SimulatedBox>(m_box, *m_port, wireModel)) {
     if (!wireModel && !ScopedReplyTiming::AnyActive())
-        m_timing = std::make_unique<FastReplyTiming>();
+        m_timing = std::make_unique<ScopedReplyTiming>(75, 1000, [this] { Settle(); });
     m_peer->setHandler([this](const std::vector<std::uint8_t>& message) {
         m_simulation->FromHost(message.data(), message.size());
     });
@@ -50,6 +50,11 @@ void LoopbackBox::AwaitAnswers(std::chrono::milliseconds limit) {
     while (taken() < sent && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     Drain();
+}
+
+void LoopbackBox::Settle() {
+    AwaitAnswers();
+    WaitForMessage(std::chrono::milliseconds(5));
 }
 
 std::size_t LoopbackBox::WaitForRequests(std::uint8_t command, std::size_t count,

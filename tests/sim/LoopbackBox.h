@@ -14,10 +14,10 @@
 // destructor closes g_communicator first. Devices: input id 0 and output id 0 are the box.
 //
 // Timing: without the wire model the box answers at once, on its own thread. Unless a
-// ScopedReplyTiming is already in force, the box brings a FastReplyTiming (a silent box then costs
-// about 42 x 5 ms instead of 3 s); one made after the box stacks on top of it. With the wire model
-// (second argument true) the answers take MIDI's wire time and the real 75/1000 ms timing works as
-// with a box on a cable.
+// ScopedReplyTiming is already in force, the box brings its own, whose pauses are Settle (a silent
+// box then costs about 42 x 5 ms instead of 3 s); one made after the box stacks on top of it. With
+// the wire model (second argument true) the answers take MIDI's wire time and the real 75/1000 ms
+// timing works as with a box on a cable.
 
 #include "tests/sim/ReplyTimingOverride.h"
 #include "tests/sim/SimulatedBox.h"
@@ -54,6 +54,9 @@ public:
     // Waits (at most `limit`) until the box has taken every message the program has sent so far,
     // then Drain: what the box answers to them is on its way to the program.
     void AwaitAnswers(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // A pause of the reply wait for tests: AwaitAnswers, then a few milliseconds for a reply to
+    // come in, however busy the machine is that runs the box.
+    void Settle();
     // Waits (at most `limit`) until the box has received `count` requests of the command, and
     // answers how many it has received.
     std::size_t WaitForRequests(std::uint8_t command, std::size_t count,

@@ -346,8 +346,9 @@ TEST(Communicator, OversizedMessageIsNeverCopiedAndTheAttemptRepeats) {
             big[SYSEX_MARKER_POS] = SYSEX_REPLY;
             big.back() = 0xF7;
             box.Peer().send(big);
+            sim::WaitForMessage(std::chrono::seconds(5));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        box.Settle();
     });
     box.OpenCommunicator();
     std::array<std::uint8_t, 32> block{};

@@ -80,7 +80,7 @@ protected:
                                       (MainEnabled() ? pausesWhileEnabled : pausesWhileDisabled)++;
                                       pausesWithProgress += ProgressShown() ? 1 : 0;
                                       RecordProgressTexts();
-                                      sim::WaitForMessage(std::chrono::milliseconds(5));
+                                      box.Settle();
                                   }};
 };
 
