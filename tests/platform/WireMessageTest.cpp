@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
+
 namespace {
 
 using platform::midi::splitWireMessage;
@@ -20,6 +23,14 @@ struct SplitCase {
     Bytes message;
     std::vector<Expected> parts;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << c.name << " (";
+    for (std::size_t i = 0; i < c.message.size(); ++i)
+        *out << (i ? " " : "") << std::hex << std::uppercase << std::setw(2) << std::setfill('0')
+             << static_cast<int>(c.message[i]);
+    *out << std::dec << ")";
+}
 
 class SplitWireMessage : public ::testing::TestWithParam<SplitCase> {};
 

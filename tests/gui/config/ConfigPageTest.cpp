@@ -14,6 +14,7 @@
 
 #include <csignal>
 
+#include <ostream>
 #include <set>
 
 using namespace configtest;
@@ -620,9 +621,14 @@ TEST_F(ConfigPageTest, RecreatedWindowKeepsTheInnerPagesOnce) {
 }
 
 struct VanishCase {
+    const char* name;
     int button;
     uint8_t command;
 };
+
+void PrintTo(const VanishCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class VanishingBoxTest : public ConfigPageTest, public testing::WithParamInterface<VanishCase> {};
 
@@ -666,8 +672,9 @@ TEST_P(VanishingBoxTest, ReportsTheErrorAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, VanishingBoxTest,
-                         testing::Values(VanishCase{IDC_READ, CMD_READ_MEMORY},
-                                         VanishCase{IDC_WRITE, CMD_WRITE_MEMORY}));
+                         testing::Values(VanishCase{"Read", IDC_READ, CMD_READ_MEMORY},
+                                         VanishCase{"Write", IDC_WRITE, CMD_WRITE_MEMORY}),
+                         [](const testing::TestParamInfo<VanishCase>& info) { return info.param.name; });
 
 } // namespace
 
