@@ -52,7 +52,9 @@ TEST_F(ConnectDialog, ADeviceListChangeRebuildsBothListsAndDropsTheChoice) {
     ASSERT_TRUE(dialog.Create());
     ui::testing::chooseComboEntry(dialog, res::connect::IDC_MIDI_IN, 0);
     ui::testing::chooseComboEntry(dialog, res::connect::IDC_MIDI_OUT, 0);
-    QTest::qWait(30);
+    const int listings = ports->InputListings();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ports->InputListings() >= listings + 3; }, 5000))
+        << "the dialog does not poll the device list";
     EXPECT_EQ(dialog.m_cbIn.GetCurSel(), 0) << "an unchanged list keeps the user's choice";
 
     ports->SetNames({"In A", "In B", "USB MIDI Cable"}, {"Out A", "Out B", "USB MIDI Cable"});
