@@ -104,9 +104,13 @@ TEST_F(ConnectDialog, AListingFailureIsShownAndNothingCountsAsConnected) {
 TEST_F(ConnectDialog, AnsweringBoxEndsWithOkAndItsVersions) {
     sim::LoopbackBox box(
         {.mode = sim::BoxMode::Bootloader, .blMajor = 1, .blMinor = 2, .fwMajor = 3, .fwMinor = 0});
-    ui::testing::ModalScript script{[](ui::Dialog& d) { ui::testing::click(d, ui::IDOK); }};
+    ui::testing::ModalScript script{[](ui::Dialog& d) {
+        ui::testing::click(d, ui::IDOK);
+        if (d.HasWindow() && d.widget()->isVisible())
+            ui::testing::click(d, ui::IDCANCEL); // a failure must not leave the dialog waiting
+    }};
     CDlgConnect dialog;
-    EXPECT_EQ(dialog.DoModal(), ui::IDOK);
+    EXPECT_EQ(dialog.DoModal(), ui::IDOK) << "the box was not found";
     EXPECT_EQ(g_communicator.m_bOpen, 1);
     EXPECT_EQ((std::array<int, 4>{dialog.m_blMajor, dialog.m_blMinor, dialog.m_fwMajor, dialog.m_fwMinor}),
               (std::array<int, 4>{1, 2, 3, 0}));
