@@ -32,6 +32,9 @@ void ScopedReplyTiming::Pause(unsigned) {
 }
 
 void WaitForMessage(std::chrono::milliseconds limit) {
+    // What an in-process box owes by now is delivered when this returns; only answers due later
+    // (a late reply, wire time, a box in another process) are waited for.
+    SimulatedBox::SettleAllGated();
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         {

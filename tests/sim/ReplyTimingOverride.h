@@ -6,8 +6,9 @@
 //     ... a command to a silent box ...
 //     EXPECT_EQ(counted.Pauses(), 42);
 //
-//     sim::FastReplyTiming fast;          // each pause ends as soon as a message has arrived,
-//                                         // or after a few real milliseconds
+//     sim::FastReplyTiming fast;          // each pause ends as soon as a message has arrived
+//                                         // (an in-process box's answer always has), or after
+//                                         // a few real milliseconds
 //
 // Each pause also lets out the answers of gated simulated boxes (see SimulatedBox). They nest:
 // each puts back the timing that was in force before it.
@@ -43,7 +44,9 @@ private:
     static int s_active;
 };
 
-// Waits until a message is in the receive buffer, at most `limit` of real time.
+// Waits until a message is in the receive buffer, at most `limit` of real time. The answers an
+// in-process box owes by now are there first (see SimulatedBox::Settle), so only answers due
+// later take real time.
 void WaitForMessage(std::chrono::milliseconds limit);
 
 // Link timing as counted, no real pause at all.

@@ -95,6 +95,26 @@ void SimulatedBox::DeliverAllGated() {
         box->DeliverGated();
 }
 
+void SimulatedBox::Settle() {
+    m_port.Flush();
+    WaitUntilNothingDue();
+    DeliverGated();
+    WaitUntilNothingDue();
+    m_port.Flush();
+}
+
+void SimulatedBox::SettleAllGated() {
+    std::lock_guard guard(g_gatedLock);
+    for (SimulatedBox* box : g_gatedBoxes)
+        box->Settle();
+}
+
+void SimulatedBox::WaitUntilNothingDue() {
+    std::unique_lock guard(m_lock);
+    m_wake.wait(guard,
+                [this] { return !m_busy && (m_queue.empty() || m_queue.begin()->first > Clock::now()); });
+}
+
 void SimulatedBox::Run() {
     std::unique_lock guard(m_lock);
     while (!m_stop) {

@@ -19,6 +19,9 @@ public:
     virtual ~BoxPort() = default;
     virtual void Send(const std::vector<std::uint8_t>& message) = 0;
     virtual void Vanish() = 0;
+    // Waits until what the host has sent so far has reached the box and what the box has sent
+    // has reached the host. Only an in-process port can tell; a real one does nothing.
+    virtual void Flush() {}
 };
 
 // Runs a ZerbBox in time: each message from the host reaches the box after its wire time, and
@@ -46,11 +49,18 @@ public:
     void DeliverGated();
     // DeliverGated on every gated box that exists.
     static void DeliverAllGated();
+    // Lets out every answer the box owes by now and waits until it has reached the host: what
+    // the host sent is taken in, answered, let through the gate and delivered, however busy the
+    // machine. Answers due later (a late reply, wire time) are left to their time.
+    void Settle();
+    // Settle on every gated box that exists.
+    static void SettleAllGated();
 
 private:
     using Clock = WireModel::Clock;
     void Out(std::vector<std::uint8_t> bytes, bool throughGate);
     void Run();
+    void WaitUntilNothingDue();
 
     ZerbBox& m_box;
     BoxPort& m_port;
