@@ -19,7 +19,6 @@
 #include <numeric>
 #include <ostream>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -346,7 +345,7 @@ TEST(Communicator, OversizedMessageIsNeverCopiedAndTheAttemptRepeats) {
             big.back() = 0xF7;
             box.Peer().send(big);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        sim::WaitForMessage(std::chrono::milliseconds(2));
     });
     box.OpenCommunicator();
     std::array<std::uint8_t, 32> block{};
