@@ -158,8 +158,12 @@ TEST_F(ConfigPageTest, FailedResetKeepsTheDeviceCopyAndBlinks) {
     EXPECT_EQ(ImageOf(g_settingsV2), ImageOf(defaults));
     EXPECT_EQ(ImageOf(g_deviceSettingsV2), SampleImageV2());
     EXPECT_EQ(m_host.GetWindowText(), kMainCaption);
+    // The indicator goes on ticking while a Reset writes, so either colour may come first.
     m_page.OnTimer(1);
-    EXPECT_EQ(WriteFace(), kRed);
+    const QColor first = WriteFace();
+    EXPECT_TRUE(first == kRed || first == kWhite);
+    m_page.OnTimer(1);
+    EXPECT_EQ(WriteFace(), first == kRed ? kWhite : kRed);
 }
 
 // Every way a Write or a Reset can fail is told, with how many blocks the box confirmed: the box may
