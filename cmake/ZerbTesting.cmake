@@ -21,6 +21,12 @@ function(zerb_add_gtest name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main zerb_warnings)
+  # GoogleTest's printer for a type is a template the linker keeps once per executable: a file
+  # that compared QStrings without the QString printer in view made every file print them as
+  # bytes. Each file of a Qt test therefore sees the printer.
+  if("zerb_gui_test_main" IN_LIST ARG_LIBS)
+    target_compile_options(${name} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/QStringPrinter.h")
+  endif()
   # The labels are set apart: PROPERTIES is read as name-value pairs, and a list of labels there
   # would be taken apart, its second label read as a property's name and every pair after it
   # shifted (so a RESOURCE_LOCK was lost). The tests are known only when ctest runs, so a file

@@ -89,6 +89,9 @@ void CMIDIOutDevice::SendMsg(const unsigned char* msg, std::uint32_t length) {
         delete header; // withdraws it from the service before freeing
         throw;
     }
+    // The message may have been done before its header was queued: the worker woken by that
+    // Done found nothing to release, so wake it again.
+    m_hEvent->Set();
 }
 
 void CMIDIOutDevice::MidiOutProc(platform::midi::OutHandle, platform::midi::OutputEvent msg, void* instance,

@@ -37,6 +37,8 @@ public:
     MidiResult start();
     MidiResult reset();
     bool holdsBuffers();
+    // Waits (at most `limit`) until every callback posted so far has run.
+    bool drain(std::chrono::milliseconds limit) { return m_thread.flush(limit); }
     MidiResult health();
 
     void receive(std::span<const std::uint8_t> message) override;

@@ -29,6 +29,9 @@ public:
     MidiResult send(MidiBuffer& buffer);
     MidiResult flush();
     bool holdsBuffers();
+    // Waits (at most `limit`) until every hand-over posted so far and the Done notification it
+    // posted in turn have run.
+    bool drain(std::chrono::milliseconds limit) { return m_thread.flush(limit) && m_thread.flush(limit); }
     MidiResult health();
 
     // Test hook: while set, Done notifications wait until released (flush releases them too).

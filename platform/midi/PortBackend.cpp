@@ -273,6 +273,29 @@ void PortBackend::setStallLimit(std::chrono::milliseconds limit) {
     m_stallLimit = limit;
 }
 
+bool PortBackend::drainCallbacks(std::chrono::milliseconds limit) {
+    std::vector<std::shared_ptr<InputPort>> inputs;
+    std::vector<std::shared_ptr<OutputPort>> outputs;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto& [handle, port] : m_inputs)
+            inputs.push_back(port);
+        for (auto& [handle, port] : m_outputs)
+            outputs.push_back(port);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    auto left = [&] {
+        return std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          deadline - std::chrono::steady_clock::now()));
+    };
+    bool drained = true;
+    for (auto& port : outputs)
+        drained = port->drain(left()) && drained;
+    for (auto& port : inputs)
+        drained = port->drain(left()) && drained;
+    return drained;
+}
+
 std::int64_t PortBackend::preparedBuffers() const {
     return m_prepared.load();
 }

@@ -66,6 +66,9 @@ public:
 
     // How long a hand-over to the wire may take before the port is given up as vanished.
     void setStallLimit(std::chrono::milliseconds limit);
+    // Waits (at most `limit`) until every callback and hand-over posted so far on the open ports
+    // has run; false when the limit passed first. Lets a test see that nothing further comes.
+    bool drainCallbacks(std::chrono::milliseconds limit);
     // Buffers prepared and not yet unprepared, over every port: a leak check for tests.
     std::int64_t preparedBuffers() const;
     // Buffers unprepared while the service still held them (withdrawn): a device must never

@@ -33,15 +33,19 @@ constexpr gid_t kNobodyGroup = 65534;
 
 // The test's own environment (the JACK server among it) with Qt told to load the driver.
 std::vector<std::string> ProgramEnvironment([[maybe_unused]] const std::string& suppressionsPath,
-                                            const ProgramLaunch& launch) {
+                                            const std::string& plugins, const ProgramLaunch& launch) {
     std::vector<std::pair<std::string, std::string>> set{
         {"QT_QPA_PLATFORM", "offscreen"},
-        {"QT_PLUGIN_PATH", ZERB_DRIVER_PLUGIN_PATH},
+        {"QT_PLUGIN_PATH", plugins},
         {"QT_QPA_GENERIC_PLUGINS", "zerb20-driver"},
     };
     set.insert(set.end(), launch.environment.begin(), launch.environment.end());
 #if defined(__SANITIZE_THREAD__)
     std::ofstream(suppressionsPath) << __tsan_default_suppressions();
+    // Read by the program's user too, whatever the umask.
+    std::filesystem::permissions(
+        suppressionsPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                              std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     set.emplace_back("TSAN_OPTIONS", "suppressions=" + suppressionsPath);
 #endif
     return testsupport::EnvironmentWith(set);
@@ -54,6 +58,20 @@ uid_t ProgramUser(const ProgramLaunch& launch) {
 }
 
 std::string DrivenProgram::Start(const ProgramLaunch& launch) {
+    std::string path = launch.executable.empty() ? std::string(ZERB20_PATH) : launch.executable;
+    std::string plugins = ZERB_DRIVER_PLUGIN_PATH;
+    std::string workingFolder; // empty: the test's own
+    const bool dropRoot = ProgramUser(launch) != ::geteuid();
+    if (dropRoot) {
+        m_copy = std::make_unique<ProgramCopy>();
+        if (const std::string why = m_copy->Make(path, plugins, kNobody, kNobodyGroup); !why.empty()) {
+            m_cannotRunAsProgramUser = true;
+            return "cannot run the program as user nobody here: " + why;
+        }
+        path = m_copy->Program();
+        plugins = m_copy->Plugins();
+        workingFolder = m_copy->Folder();
+    }
     static int s_started = 0;
     const std::string files =
         (std::filesystem::temp_directory_path() /
@@ -75,10 +93,8 @@ std::string DrivenProgram::Start(const ProgramLaunch& launch) {
     if (goneReader[0] >= 0)
         ::close(goneReader[0]); // nobody will ever read what the program writes there
     const int errorOut = launch.errorToGonePipe ? goneReader[1] : errorFile;
-    std::string path = launch.executable.empty() ? std::string(ZERB20_PATH) : launch.executable;
     std::vector<char*> argv{path.data(), nullptr};
-    std::vector<std::string> environment = ProgramEnvironment(m_suppressionsPath, launch);
-    const bool dropRoot = ProgramUser(launch) != ::geteuid();
+    std::vector<std::string> environment = ProgramEnvironment(m_suppressionsPath, plugins, launch);
     const rlimit fileSizeLimit{launch.fileSizeLimit.value_or(RLIM_INFINITY),
                                launch.fileSizeLimit.value_or(RLIM_INFINITY)};
     std::vector<char*> envp = testsupport::ExecPointers(environment);
@@ -99,6 +115,8 @@ std::string DrivenProgram::Start(const ProgramLaunch& launch) {
         // signal, so it comes first.
         if (dropRoot &&
             (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGroup) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(126);
+        if (!workingFolder.empty() && ::chdir(workingFolder.c_str()) != 0)
             ::_exit(126);
         if (launch.fileSizeLimit && ::setrlimit(RLIMIT_FSIZE, &fileSizeLimit) != 0)
             ::_exit(126);

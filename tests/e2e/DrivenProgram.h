@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tests/e2e/ProgramCopy.h"
 #include "tests/support/LineReader.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -29,6 +31,7 @@ uid_t ProgramUser(const ProgramLaunch& launch);
 // test-only driver plugin loaded into it by Qt (see driver/ProgramDriver.h): commands go to its
 // standard input, the driver's reports come from its standard output, and its standard error is
 // kept whole. It dies with the test process and is killed by the destructor if still running.
+// Started as another user, it runs from a copy that user may reach (see ProgramCopy).
 class DrivenProgram {
 public:
     DrivenProgram() = default;
@@ -38,6 +41,9 @@ public:
 
     // Starts the program; empty on success, else why not.
     std::string Start(const ProgramLaunch& launch = {});
+    // After a Start that failed: whether only because the program's user cannot reach a copy of
+    // the program here (a temporary folder closed to it, say); a test then skips, saying why.
+    bool CannotRunAsProgramUser() const { return m_cannotRunAsProgramUser; }
     void Send(const std::string& command);
     // Waits (at most `limit`) for the report `line` after the last one waited for; true when it came.
     bool WaitForLine(const std::string& line, std::chrono::milliseconds limit);
@@ -64,6 +70,8 @@ private:
     std::string m_errorPath;
     std::string m_suppressionsPath;
     std::size_t m_seen = 0;
+    std::unique_ptr<ProgramCopy> m_copy;
+    bool m_cannotRunAsProgramUser = false;
 };
 
 } // namespace e2e

@@ -309,7 +309,10 @@ TEST_P(ProgramFiles, SaysWhatFailedKeepsTheFilesAndGoesOn) {
         ASSERT_TRUE(scene.fifo->Made());
     }
 
-    ASSERT_EQ(m_program.Start(scene.launch), "");
+    const std::string started = m_program.Start(scene.launch);
+    if (m_program.CannotRunAsProgramUser())
+        GTEST_SKIP() << started;
+    ASSERT_EQ(started, "");
     ASSERT_TRUE(m_program.WaitForLine("ready", e2e::Scaled(20s)))
         << m_program.ReportText() << m_program.ErrorOutput();
     m_program.Send("mouseclick " + std::to_string(res::maindlg::IDC_OFFLINE));

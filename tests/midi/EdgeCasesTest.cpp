@@ -71,7 +71,7 @@ TEST_F(InputEdgeCases, RestOfALongMessageIsDroppedWithoutAFurtherBuffer) {
     box->send(sysEx(10000));
     box->send(sysEx(8));
     ASSERT_TRUE(receiver.waitFor(1));
-    settle();
+    drain();
     const auto calls = receiver.calls();
     ASSERT_EQ(calls.size(), 1u);
     const auto message = sysEx(10000);

@@ -29,8 +29,16 @@ protected:
     platform::midi::ScopedMidiBackend use{loopback};
     std::shared_ptr<platform::midi::LoopbackPeer> box = loopback->addPortPair("ZERB-20");
 
-    // Lets the backend's and the devices' threads run what was signalled.
-    static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+    // Runs every callback and hand-over that the backend has posted so far: what the loopback
+    // delivers is posted before its send returns, so nothing sent before is still on its way.
+    void drain() { EXPECT_TRUE(loopback->drainCallbacks(std::chrono::seconds(5))) << "a callback hangs"; }
+    // For checks that a device's own thread does NOT do something (release a header, call a
+    // receiver after Close): no wait can see what must not come, so after the backend's callbacks
+    // that thread gets a moment to do it.
+    void settle() {
+        drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 
     template <typename Predicate> static bool eventually(Predicate predicate) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);

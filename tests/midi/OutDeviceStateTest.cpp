@@ -66,8 +66,8 @@ TEST_P(OutDeviceStateTable, Row) {
         for (const auto& [op, expected] : row.calls)
             EXPECT_EQ(after.at(op) - before.at(op), expected)
                 << "calls of operation " << static_cast<int>(op);
-        const auto received =
-            box->receive(row.boxGetsRequest ? std::chrono::seconds(5) : std::chrono::milliseconds(20));
+        drain(); // a request sent is with the box now
+        const auto received = box->receive(std::chrono::seconds(row.boxGetsRequest ? 5 : 0));
         EXPECT_EQ(received.has_value(), row.boxGetsRequest);
         if (received) {
             EXPECT_EQ(*received, kRequest);

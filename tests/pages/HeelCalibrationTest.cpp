@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 struct HeelCase {
@@ -9,6 +12,10 @@ struct HeelCase {
     std::uint16_t reference;
     std::optional<int> index;
 };
+
+void PrintTo(const HeelCase& c, std::ostream* out) {
+    *out << "heel " << c.heel << ", reference " << c.reference;
+}
 
 class HeelCalibrationTest : public testing::TestWithParam<HeelCase> {};
 
@@ -35,6 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Readings, HeelCalibrationTest,
                              HeelCase{0xFFFF, 4000, std::nullopt}, HeelCase{1000, 0xFFFF, std::nullopt},
                              // a reference that makes the divisor zero
                              HeelCase{0, 0, std::nullopt}, HeelCase{0, 1, std::nullopt},
-                             HeelCase{500, 1, std::nullopt}));
+                             HeelCase{500, 1, std::nullopt}),
+                         [](const testing::TestParamInfo<HeelCase>& info) {
+                             return "Heel" + std::to_string(info.param.heel) + "Reference" +
+                                    std::to_string(info.param.reference);
+                         });
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -27,16 +26,32 @@ public:
         m_open = true;
         m_opened.notify_all();
     }
+    // Wires made on the gate and not yet destroyed.
+    void wireMade() {
+        std::lock_guard lock(m_mutex);
+        ++m_wires;
+    }
+    void wireGone() {
+        std::lock_guard lock(m_mutex);
+        --m_wires;
+        m_opened.notify_all();
+    }
+    bool waitForNoWire(std::chrono::milliseconds limit) {
+        std::unique_lock lock(m_mutex);
+        return m_opened.wait_for(lock, limit, [&] { return m_wires == 0; });
+    }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_opened;
     bool m_open = false;
+    int m_wires = 0;
 };
 
 class StuckWire : public platform::midi::OutputWire {
 public:
-    explicit StuckWire(std::shared_ptr<Gate> gate) : m_gate(std::move(gate)) {}
+    explicit StuckWire(std::shared_ptr<Gate> gate) : m_gate(std::move(gate)) { m_gate->wireMade(); }
+    ~StuckWire() override { m_gate->wireGone(); }
     MidiResult health() override { return MidiResult::Ok; }
     MidiResult send(const std::uint8_t*, std::size_t) override {
         m_gate->wait();
@@ -71,9 +86,10 @@ private:
 class OutputStall : public ::testing::Test {
 protected:
     void SetUp() override { backend->setStallLimit(50ms); }
+    // The abandoned thread lets go of its port, and so of the wire, once the wire returns.
     void TearDown() override {
         gate->open();
-        std::this_thread::sleep_for(50ms); // lets the abandoned thread run out
+        EXPECT_TRUE(gate->waitForNoWire(10s)) << "the port given up on never ended";
     }
     std::shared_ptr<Gate> gate = std::make_shared<Gate>();
     std::shared_ptr<StuckBackend> backend = std::make_shared<StuckBackend>(gate);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,12 +68,20 @@ inline mode_t NewFileMode(const std::string& folder) {
 }
 
 constexpr int kChildCannotDropPrivileges = 77;
+constexpr int kChildThrew = 78;
 
 // Runs work in a child process and answers its exit code (-1 when it did not exit normally).
 inline int RunInChild(const std::function<int()>& work) {
     const pid_t pid = fork();
-    if (pid == 0)
-        _exit(work());
+    if (pid == 0) {
+        // An exception must not leave the child: it would go on running the tests.
+        int code = kChildThrew;
+        try {
+            code = work();
+        } catch (...) {
+        }
+        _exit(code);
+    }
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
@@ -84,10 +93,22 @@ constexpr uid_t kNobody = 65534;
 constexpr gid_t kNobodyGroup = 65534;
 
 // In a child process only: root becomes "nobody", since permission checks do not apply to root;
-// any other user stays who it is. False when that is not possible.
+// any other user stays who it is. False when that is not possible, or when "nobody" cannot reach
+// the temporary folder that holds the test's folders (it lies below a folder closed to others);
+// then standard error says so.
 inline bool DropPrivileges() {
-    return geteuid() != 0 ||
-           (setgroups(0, nullptr) == 0 && setgid(kNobodyGroup) == 0 && setuid(kNobody) == 0);
+    if (geteuid() != 0)
+        return true;
+    if (setgroups(0, nullptr) != 0 || setgid(kNobodyGroup) != 0 || setuid(kNobody) != 0)
+        return false;
+    std::error_code unreachable;
+    const std::string temporary = std::filesystem::temp_directory_path(unreachable).string();
+    if (!unreachable && access(temporary.c_str(), X_OK) == 0)
+        return true;
+    const char* named = std::getenv("TMPDIR");
+    std::fprintf(stderr, "user nobody cannot reach the temporary folder %s\n",
+                 temporary.empty() ? (named ? named : "/tmp") : temporary.c_str());
+    return false;
 }
 
 // Runs work as an unprivileged user in a child process. Answers kChildCannotDropPrivileges when

@@ -293,7 +293,8 @@ TEST(SettingsFile, AWritableFileThatCannotBeReplacedIsWrittenInPlace) {
         const int result = RunWithoutPrivileges([&] { return settings.SaveToFile(path) ? 0 : 1; });
 
         chmod(folder.path().c_str(), 0755);
-        ASSERT_NE(result, kChildCannotDropPrivileges) << "cannot drop root privileges here";
+        if (result == kChildCannotDropPrivileges)
+            GTEST_SKIP() << "cannot drop root privileges here, so permissions cannot be tested";
         EXPECT_EQ(result, 0) << "the save failed";
         EXPECT_EQ(ReadFile(path), settings.ToXml());
         struct stat after {};
@@ -323,7 +324,8 @@ TEST(SettingsFile, AFullDiskDuringAnInPlaceWriteLeavesTheOldFile) {
         return settings.SaveToFile(path) ? 1 : 0;
     });
     chmod(folder.path().c_str(), 0755);
-    ASSERT_NE(result, kChildCannotDropPrivileges);
+    if (result == kChildCannotDropPrivileges)
+        GTEST_SKIP() << "cannot drop root privileges here, so folder permissions cannot be tested";
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"settings.z20"});

@@ -10,18 +10,24 @@ namespace sim {
 
 class LoopbackBox::PeerPort : public BoxPort {
 public:
-    explicit PeerPort(platform::midi::LoopbackPeer& peer) : m_peer(peer) {}
+    PeerPort(platform::midi::LoopbackPeer& peer, platform::midi::LoopbackBackend& backend)
+        : m_peer(peer), m_backend(backend) {}
     void Send(const std::vector<std::uint8_t>& message) override { m_peer.send(message); }
     void Vanish() override { m_peer.vanish(); }
+    // The loopback hands messages on from its ports' threads: once they have run, everything is
+    // where it was sent.
+    void Flush(std::chrono::milliseconds limit) { m_backend.drainCallbacks(limit); }
 
 private:
     platform::midi::LoopbackPeer& m_peer;
+    platform::midi::LoopbackBackend& m_backend;
 };
 
 LoopbackBox::LoopbackBox(const BoxConfig& config, bool wireModel, std::string name)
     : m_box(config), m_backend(std::make_shared<platform::midi::LoopbackBackend>()),
       m_use(std::make_unique<platform::midi::ScopedMidiBackend>(m_backend)),
-      m_peer(m_backend->addPortPair(std::move(name))), m_port(std::make_unique<PeerPort>(*m_peer)),
+      m_peer(m_backend->addPortPair(std::move(name))),
+      m_port(std::make_unique<PeerPort>(*m_peer, *m_backend)),
       m_simulation(std::make_unique<SimulatedBox>(m_box, *m_port, wireModel)) {
     if (!wireModel && !ScopedReplyTiming::AnyActive())
         m_timing = std::make_unique<ScopedReplyTiming>(75, 1000, [this] { Settle(); });
@@ -41,19 +47,14 @@ void LoopbackBox::OpenCommunicator() {
 }
 
 void LoopbackBox::AwaitAnswers(std::chrono::milliseconds limit) {
-    using platform::midi::MidiOperation;
-    const auto sent = static_cast<std::size_t>(m_backend->callCount(MidiOperation::SendLong));
-    const auto taken = [this] {
-        return m_box.Requests().size() + static_cast<std::size_t>(m_box.IgnoredMessages());
-    };
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (taken() < sent && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    m_port->Flush(limit);
     Drain();
 }
 
 void LoopbackBox::Settle() {
-    AwaitAnswers();
+    m_port->Flush(std::chrono::seconds(10));
+    m_simulation->SettleDue();
+    m_port->Flush(std::chrono::seconds(10));
     WaitForMessage(std::chrono::milliseconds(5));
 }
 

@@ -51,11 +51,12 @@ public:
     void OpenCommunicator();
     // Waits until every answer the box has scheduled has gone out.
     void Drain() { m_simulation->Drain(); }
-    // Waits (at most `limit`) until the box has taken every message the program has sent so far,
+    // Waits (at most `limit`) until every message the program has sent so far has reached the box,
     // then Drain: what the box answers to them is on its way to the program.
     void AwaitAnswers(std::chrono::milliseconds limit = std::chrono::seconds(10));
-    // A pause of the reply wait for tests: AwaitAnswers, then a few milliseconds for a reply to
-    // come in, however busy the machine is that runs the box.
+    // A pause of the reply wait for tests: what the program has sent reaches the box, what the box
+    // owes by now reaches the program, then a few milliseconds for it to come into a buffer,
+    // however busy the machine is. Answers due later (a late reply, wire time) keep their time.
     void Settle();
     // Waits (at most `limit`) until the box has received `count` requests of the command, and
     // answers how many it has received.

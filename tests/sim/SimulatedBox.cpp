@@ -42,6 +42,12 @@ void SimulatedBox::Drain() {
     m_wake.wait(guard, [this] { return m_queue.empty() && !m_busy; });
 }
 
+void SimulatedBox::SettleDue() {
+    std::unique_lock guard(m_lock);
+    m_wake.wait(guard,
+                [this] { return !m_busy && (m_queue.empty() || m_queue.begin()->first > Clock::now()); });
+}
+
 void SimulatedBox::ReleaseHeldReplies() {
     std::lock_guard guard(m_lock);
     for (std::vector<std::uint8_t>& bytes : m_held) {

@@ -36,6 +36,9 @@ public:
 
     // Waits until nothing is scheduled any more.
     void Drain();
+    // Waits until everything due by now has been done: what has arrived is taken and what it
+    // answers at once is sent. Answers due later stay scheduled.
+    void SettleDue();
     // Sends the replies held back by a LateReply fault with delay kHeld, in order.
     void ReleaseHeldReplies();
 

@@ -24,7 +24,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #if !defined(ZERB_SOURCE_DIR) || !defined(ZERB_DRIVER_PLUGIN_PATH)
@@ -178,7 +177,7 @@ protected:
     // The colours that the button's face shows over three ticks of the blink timer.
     std::string Faces(int id) {
         const std::string prefix = "face-colours " + std::to_string(id) + ": ";
-        const std::string line = Do("face-colours " + std::to_string(id) + " 1600", prefix);
+        const std::string line = Do("face-colours " + std::to_string(id) + " 3", prefix);
         return line.size() > prefix.size() ? line.substr(prefix.size()) : line;
     }
     std::vector<std::string> MessagesSince(std::size_t mark) {
@@ -224,8 +223,7 @@ TEST_F(ReadmeTryOut, PastedAsOneBlockConnectsReadsCalibratesAndUpdatesTheFirmwar
     std::size_t mark = m_shell->Mark();
     Do("mouseclick " + std::to_string(res::config::IDC_READ), "mouseclicked");
     // The blink timer goes on during a Read, which empties the image before the blocks come: the
-    // button may show red until the first tick after the Read.
-    std::this_thread::sleep_for(600ms);
+    // button may show red until the first tick after the Read, the first one watched.
     EXPECT_EQ(Faces(res::config::IDC_WRITE), steady) << "the Write button after Read";
     EXPECT_EQ(MessagesSince(mark), std::vector<std::string>{});
 

@@ -16,9 +16,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace e2e {
 
@@ -116,29 +116,42 @@ void TryOutCommands::ShowText(int id) {
                            : QStringLiteral("shown-text %1: %2").arg(id).arg(ShownText(control)));
 }
 
-void TryOutCommands::WatchFace(int id, int milliseconds) {
+// The face is seen after each tick of the timers that run on the windows holding the button, so
+// a face that stays steady is told from one not watched long enough on a busy machine.
+void TryOutCommands::WatchFace(int id, int ticks) {
     auto* button = qobject_cast<QAbstractButton*>(ShownControl(id));
     if (button == nullptr) {
         Say(QStringLiteral("no control %1").arg(id));
         return;
     }
+    std::vector<QTimer*> timers;
+    for (QWidget* holder = button->parentWidget(); holder != nullptr; holder = holder->parentWidget())
+        for (QTimer* timer : holder->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+            if (timer->isActive())
+                timers.push_back(timer);
+    if (timers.empty()) {
+        Say(QStringLiteral("face-colours %1: no timer runs").arg(id));
+        return;
+    }
     auto colours = std::make_shared<QStringList>();
-    auto* timer = new QTimer(this);
+    auto seen = std::make_shared<int>(0);
+    auto watching = std::make_shared<std::vector<QMetaObject::Connection>>();
     QPointer<QAbstractButton> watched(button);
-    const int samples = std::max(1, milliseconds / kPollMilliseconds);
-    connect(timer, &QTimer::timeout, this, [=, count = 0]() mutable {
-        if (watched) {
-            const QString colour = watched->palette().color(QPalette::Button).name();
-            if (!colours->contains(colour))
-                colours->append(colour);
-        }
-        if (++count < samples)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        Say(QStringLiteral("face-colours %1: %2").arg(id).arg(colours->join(QLatin1Char(' '))));
-    });
-    timer->start(kPollMilliseconds);
+    for (QTimer* timer : timers)
+        watching->push_back(connect(timer, &QTimer::timeout, this, [=] {
+            if (*seen >= ticks)
+                return;
+            if (watched) {
+                const QString colour = watched->palette().color(QPalette::Button).name();
+                if (!colours->contains(colour))
+                    colours->append(colour);
+            }
+            if (++*seen < ticks)
+                return;
+            for (const QMetaObject::Connection& connection : *watching)
+                disconnect(connection);
+            Say(QStringLiteral("face-colours %1: %2").arg(id).arg(colours->join(QLatin1Char(' '))));
+        }));
 }
 
 // A right click opens the window's menu on the press. The window system turns the Menu key into a

@@ -12,8 +12,10 @@ namespace e2e {
 // clicks of FileCommands, each acting on the shown windows as a user does. Commands:
 //   shown-text ID        reports "shown-text ID: TEXT", the text the control shows (a list: its
 //                        current entry; line breaks as \n)
-//   face-colours ID MS   watches the button's face for MS ms and reports "face-colours ID: C ..."
-//                        with the colours it showed (#rrggbb), each once, in the order they came
+//   face-colours ID N    watches the button's face over the next N ticks of its window's timer
+//                        (the blink timer), seen as each tick has been handled, and reports
+//                        "face-colours ID: C ..." with the colours it showed (#rrggbb), each once,
+//                        in the order they came
 //   about mouse|menukey|shift-f10
 //                        opens the main window's menu with a right click, the Menu key or
 //                        Shift+F10, reports "menu ENTRY|ENTRY...", chooses its About entry as it was
@@ -32,7 +34,7 @@ private:
     enum class MenuWay { Mouse, MenuKey, ShiftF10 };
 
     void ShowText(int id);
-    void WatchFace(int id, int milliseconds);
+    void WatchFace(int id, int ticks);
     void OpenMenu(MenuWay way);
     void PollAbout();
 

@@ -52,7 +52,9 @@ TEST_F(ConnectDialog, ADeviceListChangeRebuildsBothListsAndDropsTheChoice) {
     ASSERT_TRUE(dialog.Create());
     ui::testing::chooseComboEntry(dialog, res::connect::IDC_MIDI_IN, 0);
     ui::testing::chooseComboEntry(dialog, res::connect::IDC_MIDI_OUT, 0);
-    QTest::qWait(30);
+    const int listings = ports->InputListings();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ports->InputListings() >= listings + 3; }, 5000))
+        << "the dialog does not poll the device list";
     EXPECT_EQ(dialog.m_cbIn.GetCurSel(), 0) << "an unchanged list keeps the user's choice";
 
     ports->SetNames({"In A", "In B", "USB MIDI Cable"}, {"Out A", "Out B", "USB MIDI Cable"});
@@ -102,9 +104,13 @@ TEST_F(ConnectDialog, AListingFailureIsShownAndNothingCountsAsConnected) {
 TEST_F(ConnectDialog, AnsweringBoxEndsWithOkAndItsVersions) {
     sim::LoopbackBox box(
         {.mode = sim::BoxMode::Bootloader, .blMajor = 1, .blMinor = 2, .fwMajor = 3, .fwMinor = 0});
-    ui::testing::ModalScript script{[](ui::Dialog& d) { ui::testing::click(d, ui::IDOK); }};
+    ui::testing::ModalScript script{[](ui::Dialog& d) {
+        ui::testing::click(d, ui::IDOK);
+        if (d.HasWindow() && d.widget()->isVisible())
+            ui::testing::click(d, ui::IDCANCEL); // a failure must not leave the dialog waiting
+    }};
     CDlgConnect dialog;
-    EXPECT_EQ(dialog.DoModal(), ui::IDOK);
+    EXPECT_EQ(dialog.DoModal(), ui::IDOK) << "the box was not found";
     EXPECT_EQ(g_communicator.m_bOpen, 1);
     EXPECT_EQ((std::array<int, 4>{dialog.m_blMajor, dialog.m_blMinor, dialog.m_fwMajor, dialog.m_fwMinor}),
               (std::array<int, 4>{1, 2, 3, 0}));

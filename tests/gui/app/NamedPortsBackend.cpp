@@ -22,6 +22,7 @@ void NamedPortsBackend::FailCaps(bool fail) {
 }
 
 std::vector<std::string> NamedPortsBackend::inputNames() {
+    ++m_inputListings;
     const std::lock_guard lock(m_mutex);
     return m_inputs;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/midi/PortBackend.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ public:
 
     void SetNames(std::vector<std::string> inputs, std::vector<std::string> outputs);
     void FailCaps(bool fail);
+    // How often the input ports have been listed: once a poll of the connect dialog.
+    int InputListings() const { return m_inputListings; }
 
 protected:
     std::vector<std::string> inputNames() override;
@@ -30,4 +33,5 @@ private:
     std::vector<std::string> m_inputs;
     std::vector<std::string> m_outputs;
     bool m_failCaps = false;
+    std::atomic<int> m_inputListings{0};
 };

@@ -14,6 +14,7 @@
 
 #include <csignal>
 
+#include <ostream>
 #include <set>
 
 using namespace configtest;
@@ -157,8 +158,12 @@ TEST_F(ConfigPageTest, FailedResetKeepsTheDeviceCopyAndBlinks) {
     EXPECT_EQ(ImageOf(g_settingsV2), ImageOf(defaults));
     EXPECT_EQ(ImageOf(g_deviceSettingsV2), SampleImageV2());
     EXPECT_EQ(m_host.GetWindowText(), kMainCaption);
+    // The indicator goes on ticking while a Reset writes, so either colour may come first.
     m_page.OnTimer(1);
-    EXPECT_EQ(WriteFace(), kRed);
+    const QColor first = WriteFace();
+    EXPECT_TRUE(first == kRed || first == kWhite);
+    m_page.OnTimer(1);
+    EXPECT_EQ(WriteFace(), first == kRed ? kWhite : kRed);
 }
 
 // Every way a Write or a Reset can fail is told, with how many blocks the box confirmed: the box may
@@ -631,9 +636,14 @@ TEST_F(ConfigPageTest, RecreatedWindowKeepsTheInnerPagesOnce) {
 }
 
 struct VanishCase {
+    const char* name;
     int button;
     uint8_t command;
 };
+
+void PrintTo(const VanishCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class VanishingBoxTest : public ConfigPageTest, public testing::WithParamInterface<VanishCase> {};
 
@@ -677,8 +687,9 @@ TEST_P(VanishingBoxTest, ReportsTheErrorAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, VanishingBoxTest,
-                         testing::Values(VanishCase{IDC_READ, CMD_READ_MEMORY},
-                                         VanishCase{IDC_WRITE, CMD_WRITE_MEMORY}));
+                         testing::Values(VanishCase{"Read", IDC_READ, CMD_READ_MEMORY},
+                                         VanishCase{"Write", IDC_WRITE, CMD_WRITE_MEMORY}),
+                         [](const testing::TestParamInfo<VanishCase>& info) { return info.param.name; });
 
 } // namespace
 

@@ -4,6 +4,9 @@
 #include "link/SysExProtocol.h"
 #include "res/CtrlPageIds.h"
 
+#include <ostream>
+#include <string>
+
 using namespace configtest;
 using namespace res::ctrl;
 
@@ -128,6 +131,15 @@ struct CalibrationCase {
     int heelIndex; // -1: "Failed"
 };
 
+void PrintTo(const CalibrationCase& c, std::ostream* out) {
+    *out << "jack " << c.jack + 1 << ", heel " << c.heel << ", reference " << c.reference;
+}
+
+std::string CalibrationName(const testing::TestParamInfo<CalibrationCase>& info) {
+    return "Jack" + std::to_string(info.param.jack + 1) + "Heel" + std::to_string(info.param.heel) +
+           "Reference" + std::to_string(info.param.reference);
+}
+
 class CalibrationTest : public CtrlPageTest, public testing::WithParamInterface<CalibrationCase> {};
 
 TEST_P(CalibrationTest, ReadsTheJacksInputsAndSetsTheHeel) {
@@ -163,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Readings, CalibrationTest,
                                          CalibrationCase{1, 1000, 4000, 32}, CalibrationCase{0, 0, 4000, 64},
                                          CalibrationCase{0, 3000, 3000, 0}, CalibrationCase{1, 2000, 4000, 0},
                                          CalibrationCase{0, 0, 1, -1}, CalibrationCase{1, 0, 0, -1},
-                                         CalibrationCase{0, 0xFFFF, 4000, -1}));
+                                         CalibrationCase{0, 0xFFFF, 4000, -1}),
+                         CalibrationName);
 
 TEST_F(CtrlPageTest, FailedFirstReadSaysFailedWithoutTheSecond) {
     ShowOnline(3, SampleImageV2());
@@ -267,6 +280,9 @@ TEST_P(VanishingCalibrationTest, ReportsTheErrorAndKeepsTheHeel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherReading, VanishingCalibrationTest, testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(EitherReading, VanishingCalibrationTest, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? "DuringTheHeelReading" : "DuringTheReferenceReading";
+                         });
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "res/MainDialogIds.h"
 
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,16 +48,27 @@ protected:
         return face.isValid() ? face.name().toStdString() : "theme";
     }
 
-    // The faces the Write button shows over a few ticks of the blink timer.
+    // The faces the Write button shows over the next few ticks of the blink timer (the page's one
+    // timer), each seen as soon as the page has handled its tick.
     std::vector<std::string> WriteFacesOverTicks() {
         std::vector<std::string> faces;
-        for (int sample = 0; sample < 4; ++sample) {
-            QTest::qWait(300);
-            faces.push_back(WriteFace());
+        QTimer* blink = nullptr;
+        for (QTimer* timer :
+             m_dialog.m_configPage.widget()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+            if (timer->isActive())
+                blink = blink == nullptr ? timer : nullptr;
+        if (blink == nullptr) {
+            ADD_FAILURE() << "the page runs no blink timer, or more than one timer";
+            return faces;
         }
+        const QMetaObject::Connection sampling =
+            QObject::connect(blink, &QTimer::timeout, [&] { faces.push_back(WriteFace()); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return faces.size() >= kSteady.size(); }, 10000))
+            << "the blink timer ticked " << faces.size() << " times";
+        QObject::disconnect(sampling);
+        faces.resize(std::min(faces.size(), kSteady.size()));
         return faces;
     }
-
 };
 
 TEST_P(NewBox, ShowsTheFactorySettingsWithTheWriteButtonSteady) {
@@ -75,8 +88,7 @@ TEST_P(NewBox, ShowsTheFactorySettingsWithTheWriteButtonSteady) {
 
     ui::testing::mouseClick(page, res::config::IDC_READ);
     // The blink timer goes on during a Read, which empties the image before the blocks come: the
-    // button may show red until the first tick after the Read.
-    QTest::qWait(600);
+    // button may show red until the first tick after the Read, the first one seen here.
     EXPECT_EQ(WriteFacesOverTicks(), kSteady) << "the Write button blinks after Read";
     EXPECT_TRUE(m_boxes.requests().empty());
 }

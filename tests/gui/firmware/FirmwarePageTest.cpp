@@ -444,7 +444,7 @@ TEST_F(FirmwarePageTest, WrongBytesInRowsOneAndFive) {
             placed = true;
             m_box.Simulation().ReleaseHeldReplies();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sim::WaitForMessage(std::chrono::milliseconds(30));
     });
     m_box.Box().AddFault({.fault = sim::Fault::LateReply, .command = CMD_ERASE_FLASH, .delay = sim::kHeld});
     UpgradeWith(Span(0x2800, 0x2800 + 8 * 256, Twelve) + End());

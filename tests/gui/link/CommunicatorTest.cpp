@@ -19,7 +19,6 @@
 #include <numeric>
 #include <ostream>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -27,11 +26,12 @@ using sim::BoxMode;
 using sim::Fault;
 using sim::FaultRule;
 
-// Requests of the command the box has received once `expected` have come (or a while later);
-// a further one sent by mistake has time to show up too.
+// Requests of the command the box has received once `expected` have come (or a while later),
+// counted when every request the link has sent so far has reached the box: a further one sent by
+// mistake counts too.
 std::size_t Sent(sim::LoopbackBox& box, std::uint8_t command, std::size_t expected) {
     box.WaitForRequests(command, expected);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(box.Backend().drainCallbacks(std::chrono::seconds(5))) << "a request hangs in the output";
     return box.WaitForRequests(command, expected);
 }
 

@@ -249,7 +249,7 @@ TEST(Window, TimersTickUntilKilledAndEndWithTheWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.timerTicks.size() >= 2; }, 2000));
     EXPECT_TRUE(dialog.KillTimer(1));
     EXPECT_FALSE(dialog.KillTimer(1));
-    QTest::qWait(20);
+    // A stopped timer has no tick on its way: none may come over twenty of its periods.
     const auto ticks = dialog.timerTicks.size();
     QTest::qWait(20);
     EXPECT_EQ(dialog.timerTicks.size(), ticks);

@@ -125,7 +125,10 @@ TEST_P(JackSysExRoundTrip, ComesBackWhole) {
     EXPECT_EQ(joined, message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, JackSysExRoundTrip, ::testing::Values(8u, 528u, 10000u));
+INSTANTIATE_TEST_SUITE_P(Lengths, JackSysExRoundTrip, ::testing::Values(8u, 528u, 10000u),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::to_string(info.param) + "Bytes";
+                         });
 
 TEST_F(JackRoundTrip, ShortMessageComesBackAsShortData) {
     const std::vector<std::uint8_t> noteOn{0x90, 0x40, 0x7F};
