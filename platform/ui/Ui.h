@@ -62,7 +62,7 @@
 // EndDialog(IDOK)), button 2, Esc and the close box run OnCancel, unless handlers are mapped.
 // ui::setMainWindow names the application's main window (owner of modal windows).
 //
-// Services (replaceable; tests install their own, see platform/ui/testing):
+// Services (replaceable; tests install their own, see tests/gui/support/UiTesting.h):
 //   ui::messageBox(text, ui::Buttons::YesNo) -> ui::IDYES/IDNO/IDOK/IDCANCEL, captioned with
 //     ui::applicationName(); default icons: exclamation for OK-only, question otherwise. A text
 //     taller than half the screen scrolls in a read-only area that can be copied, so the box
@@ -75,7 +75,7 @@
 // text in a message box instead of reaching Qt's event loop.
 //
 // In tests (targets zerb_platform_ui_testing and zerb_gui_test_main, a main() that makes the
-// QApplication on the offscreen platform; header platform/ui/testing/UiTesting.h):
+// QApplication on the offscreen platform; header tests/gui/support/UiTesting.h):
 //     ui::testing::ScriptedMessageBoxes boxes{ui::IDYES};   // answers in order, records requests
 //     ui::testing::ClickedMessageBoxes real{"OK", "No"};    // the real boxes, answered by clicks
 //     ui::testing::ScriptedFileDialogs files{QString("/tmp/a.z20")};  // std::nullopt = Cancel

@@ -7,7 +7,7 @@
 #include "link/InvalidShortReport.h"
 #include "link/SysExProtocol.h"
 #include "platform/midi/MidiErrors.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 #include "settings/EEPROM_DATA_V1.h"
 #include "settings/EEPROM_DATA_V2.h"
 #include "settings/ImageCompare.h"

@@ -15,7 +15,7 @@
 #include "platform/midi/MidiErrors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 #include "res/ConfigPageIds.h"
 #include "res/ConnectDialogIds.h"
 #include "res/FirmwarePage.h"

@@ -16,7 +16,7 @@
 #include "firmware/CPropPage2.h"
 #include "link/CMIDICommunicator.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 #include "res/ConnectDialogIds.h"
 #include "res/FirmwarePage.h"
 #include "res/MainDialogIds.h"

@@ -3,7 +3,7 @@
 // from the MIDI callback thread may touch the object once it is going.
 
 #include "link/InvalidShortReport.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 
 #include <QCoreApplication>
 

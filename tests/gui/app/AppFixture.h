@@ -5,7 +5,7 @@
 #include "appstate/CZERB20App.h"
 #include "link/CMIDICommunicator.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 
 #include <QWidget>
 

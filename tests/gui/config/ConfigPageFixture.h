@@ -5,7 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PropertySheet.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 #include "settings/SettingsObjects.h"
 #include "tests/sim/LoopbackBox.h"
 #include "tests/sim/ReplyTimingOverride.h"

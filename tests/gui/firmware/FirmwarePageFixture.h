@@ -4,7 +4,7 @@
 #include "firmware/CPropPage2.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PropertySheet.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 #include "tests/sim/LoopbackBox.h"
 #include "tests/sim/ReplyTimingOverride.h"
 #include "tests/support/QStringPrinter.h"

@@ -1,5 +1,5 @@
 #include "link/CProgressDlg.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 #include "res/ProgressDlgTemplate.h"
 
 #include <QDir>

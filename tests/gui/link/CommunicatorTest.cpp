@@ -5,7 +5,7 @@
 #include "midi/MIDIExceptions.h"
 #include "platform/midi/LoopbackBackend.h"
 #include "platform/midi/LoopbackPeer.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 #include "tests/sim/LoopbackBox.h"
 #include "tests/sim/ReplyTimingOverride.h"
 

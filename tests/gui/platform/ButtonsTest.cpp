@@ -1,7 +1,7 @@
 #include "TestTemplates.h"
 
 #include "platform/ui/Ui.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 #include "res/AboutDialogTemplate.h"
 #include "res/ConfigPageTemplate.h"
 #include "res/ConnectDialogTemplate.h"

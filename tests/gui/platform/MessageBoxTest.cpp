@@ -2,7 +2,7 @@
 // in a box that fits the screen, with its buttons in reach, and the clicked button answers.
 
 #include "platform/ui/Ui.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

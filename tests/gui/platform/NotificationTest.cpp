@@ -3,7 +3,7 @@
 // by the mouse, the keys or the wheel as a user moves it.
 
 #include "platform/ui/Ui.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 
 #include <QApplication>
 #include <QCheckBox>

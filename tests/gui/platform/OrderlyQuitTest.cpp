@@ -6,7 +6,7 @@
 
 #include "platform/ui/OrderlyQuit.h"
 #include "platform/ui/Ui.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 
 #include <QApplication>
 #include <QCoreApplication>

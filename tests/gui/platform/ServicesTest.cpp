@@ -1,5 +1,5 @@
 #include "platform/ui/Ui.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/PictureControl.h"
 #include "platform/ui/Ui.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/SheetWidget.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

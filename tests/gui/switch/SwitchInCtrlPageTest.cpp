@@ -1,7 +1,7 @@
 #include "appstate/CZERB20App.h"
 #include "pages/CPropPageCtrl.h"
 #include "platform/ui/PropertySheet.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 #include "res/CtrlPageIds.h"
 #include "res/SwitchPageTemplate.h"
 #include "settings/SettingsObjects.h"

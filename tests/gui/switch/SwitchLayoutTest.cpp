@@ -1,7 +1,7 @@
 #include "SwitchPageFixture.h"
 
 #include "dialogs/CDlgCustomMIDI.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 #include "res/CustomMidiTemplate.h"
 #include "tests/gui/support/LayoutCheck.h"
 

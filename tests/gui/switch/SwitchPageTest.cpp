@@ -1,6 +1,6 @@
 #include "SwitchPageFixture.h"
 
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 
 #include <set>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "dialogs/CDlgFilter.h"
 #include "dialogs/FilterBits.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 #include "res/FilterDialogTemplate.h"
 
 #include <array>

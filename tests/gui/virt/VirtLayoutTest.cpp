@@ -1,7 +1,7 @@
 #include "VirtPageFixture.h"
 
 #include "dialogs/CDlgFilter.h"
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 #include "tests/gui/support/LayoutCheck.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "VirtPageFixture.h"
 
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 
 #include <QPushButton>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/testing/UiTesting.h"
+#include "tests/gui/support/UiTesting.h"
 
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/StaticText.h"
