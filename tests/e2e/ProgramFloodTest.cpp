@@ -5,6 +5,7 @@
 // work and Esc ends the program as always. Only a process of its own shows this: a box per message
 // opens inside the loop of the box before it, until the main thread's stack runs out.
 
+#include "tests/e2e/AlarmingWords.h"
 #include "tests/e2e/DrivenProgram.h"
 #include "tests/e2e/JackSimTest.h"
 #include "tests/e2e/ResidentMemory.h"
@@ -19,8 +20,6 @@
 
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <ostream>
 #include <sstream>
@@ -65,16 +64,6 @@ std::vector<std::string> MessageBoxes(const std::vector<std::string>& reports) {
         if (report.rfind("message ", 0) == 0)
             boxes.push_back(report);
     return boxes;
-}
-
-// Words of an abort, an uncaught exception or a sanitizer's report.
-std::vector<std::string> AlarmingWords(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    std::vector<std::string> found;
-    for (const char* word : {"terminate", "abort", "exception", "sanitizer"})
-        if (text.find(word) != std::string::npos)
-            found.push_back(word);
-    return found;
 }
 
 // A program that opens a box per message writes a warning per box.
@@ -195,7 +184,7 @@ TEST_P(ProgramFlood, AtMostOneBoxAtATimeBoundedMemoryAndTheReadsWork) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
         << (WIFEXITED(*status) ? "exit code " + std::to_string(WEXITSTATUS(*status))
                                : "killed by signal " + std::to_string(WTERMSIG(*status)));
-    EXPECT_EQ(AlarmingWords(program.ErrorOutput()), std::vector<std::string>{})
+    EXPECT_EQ(e2e::AlarmingWords(program.ErrorOutput()), std::vector<std::string>{})
         << "standard error, its end:\n"
         << Tail(program.ErrorOutput());
 
