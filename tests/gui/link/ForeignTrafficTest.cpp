@@ -6,6 +6,8 @@
 #include "link/SysExProtocol.h"
 #include "platform/midi/LoopbackBackend.h"
 #include "platform/midi/LoopbackPeer.h"
+#include "tests/gui/link/PatientTiming.h"
+#include "tests/gui/link/RequestRepeats.h"
 #include "tests/sim/LoopbackBox.h"
 #include "tests/sim/ReplyTimingOverride.h"
 
@@ -25,25 +27,8 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// How often each request the box received came.
-std::vector<std::size_t> TimesEachRequestCame(sim::LoopbackBox& box) {
-    box.Drain();
-    const auto requests = box.Box().Requests();
-    std::vector<std::size_t> times;
-    for (const auto& request : requests)
-        times.push_back(static_cast<std::size_t>(std::count(requests.begin(), requests.end(), request)));
-    return times;
-}
-
-// A pause ends when the reply is in; a reply the link missed costs its whole wait.
-struct PatientTiming : sim::ScopedReplyTiming {
-    explicit PatientTiming(sim::LoopbackBox& box)
-        : sim::ScopedReplyTiming(75, 1000, [&box] {
-              box.AwaitAnswers();
-              sim::WaitForMessage(std::chrono::milliseconds(250));
-          }) {}
-};
+using linktest::PatientTiming;
+using linktest::TimesEachRequestCame;
 
 struct TrafficCase {
     const char* name;

@@ -4,14 +4,14 @@
 #include "link/CMIDICommunicator.h"
 #include "link/SysExProtocol.h"
 #include "platform/midi/LoopbackBackend.h"
+#include "tests/gui/link/PatientTiming.h"
+#include "tests/gui/link/RequestRepeats.h"
 #include "tests/sim/LoopbackBox.h"
 #include "tests/sim/ReplyTimingOverride.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <numeric>
 #include <vector>
 
@@ -31,22 +31,8 @@ protected:
     }
     void TearDown() override { box.Backend().setHook(MidiOperation::AddInputBuffer, nullptr); }
 
-    // Each request the box received, and how often.
-    std::vector<std::size_t> TimesEachRequestCame() {
-        box.Drain();
-        const auto requests = box.Box().Requests();
-        std::vector<std::size_t> times;
-        for (const auto& request : requests)
-            times.push_back(static_cast<std::size_t>(std::count(requests.begin(), requests.end(), request)));
-        return times;
-    }
-
     sim::LoopbackBox box;
-    // A pause ends when the reply is in; a reply the link missed costs its whole wait.
-    sim::ScopedReplyTiming timing{75, 1000, [this] {
-                                      box.AwaitAnswers();
-                                      sim::WaitForMessage(std::chrono::milliseconds(250));
-                                  }};
+    linktest::PatientTiming timing{box};
 };
 
 TEST_F(ReplyAtOnce, TenVersionQueriesAreEachSentOnce) {
@@ -67,7 +53,7 @@ TEST_F(ReplyAtOnce, WholeImageWriteAndReadSendEachBlockOnce) {
     EXPECT_EQ(read, image);
     EXPECT_EQ(box.Box().RequestCount(CMD_WRITE_MEMORY), 8u);
     EXPECT_EQ(box.Box().RequestCount(CMD_READ_MEMORY), 8u);
-    for (std::size_t times : TimesEachRequestCame())
+    for (std::size_t times : linktest::TimesEachRequestCame(box))
         EXPECT_EQ(times, 1u);
 }
 
@@ -87,7 +73,7 @@ TEST_F(ReplyAtOnceFromTheBootloader, FlashCommandsAreEachSentOnce) {
     EXPECT_EQ(g_communicator.SendVerifyOK(), 1);
     EXPECT_TRUE(box.Box().Verified());
     EXPECT_EQ(box.Box().Requests().size(), 4u);
-    for (std::size_t times : TimesEachRequestCame())
+    for (std::size_t times : linktest::TimesEachRequestCame(box))
         EXPECT_EQ(times, 1u);
 }
 
