@@ -2,9 +2,9 @@
 // firmware page, against zerb20-sim in its own process over JACK. Every message box is
 // answered by script and recorded, so the tests see exactly what the user would read.
 
+#include "tests/e2e/ConnectDialogUser.h"
 #include "tests/e2e/JackSimTest.h"
 
-#include "app/CDlgConnect.h"
 #include "app/CZERB20Dlg.h"
 #include "appstate/CZERB20App.h"
 #include "appstate/CurrentSettings.h"
@@ -17,7 +17,6 @@
 #include "platform/ui/Controls.h"
 #include "tests/gui/support/UiTesting.h"
 #include "res/ConfigPageIds.h"
-#include "res/ConnectDialogIds.h"
 #include "res/FirmwarePage.h"
 #include "res/MainDialogIds.h"
 #include "res/TranslationsPageTemplate.h"
@@ -121,31 +120,9 @@ protected:
         e2e::JackSimTest::TearDown();
     }
 
-    // Connect, pick the simulator's ports in the connect dialog and press OK; a dialog that
-    // stays open after OK (the box did not answer) is cancelled as the user would.
-    void ConnectThroughDialog() {
-        ui::testing::ModalScript script{[this](ui::Dialog& d) {
-            auto& connect = static_cast<CDlgConnect&>(d);
-            const int in = Find(connect.m_cbIn, BoxInputName());
-            const int out = Find(connect.m_cbOut, BoxOutputName());
-            ASSERT_GE(in, 0) << "no " << BoxInputName() << " in the MIDI IN list";
-            ASSERT_GE(out, 0) << "no " << BoxOutputName() << " in the MIDI OUT list";
-            ui::testing::chooseComboEntry(d, res::connect::IDC_MIDI_IN, in);
-            ui::testing::chooseComboEntry(d, res::connect::IDC_MIDI_OUT, out);
-            ui::testing::click(d, ui::IDOK);
-            if (!g_communicator.m_bOpen)
-                ui::testing::click(d, ui::IDCANCEL);
-        }};
-        ui::testing::click(*m_dialog, maindlg::IDC_CONNECT);
-        ASSERT_EQ(script.opened(), 1);
-    }
-
-    static int Find(const ui::ComboBox& list, const std::string& name) {
-        for (int i = 0; i < list.GetCount(); ++i)
-            if (list.GetLBText(i).toStdString() == name)
-                return i;
-        return -1;
-    }
+    // Connect, the simulator's ports picked in the connect dialog, OK (or Cancel when the box
+    // did not answer).
+    void ConnectThroughDialog() { e2e::ConnectThroughDialog(*m_dialog, BoxInputName(), BoxOutputName()); }
 
     void ClickConfig(int id) { ui::testing::click(m_dialog->m_configPage, id); }
     void ClickFirmware(int id) { ui::testing::click(m_dialog->m_firmwarePage, id); }

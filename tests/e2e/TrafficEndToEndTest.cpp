@@ -5,19 +5,18 @@
 // another JACK client, sends the rest. Whatever comes, the settings move byte for byte, the
 // update completes, and no request is sent twice: the box's simulator counts what it received.
 
+#include "tests/e2e/ConnectDialogUser.h"
 #include "tests/e2e/JackSimTest.h"
 #include "tests/e2e/ResidentMemory.h"
 #include "tests/e2e/SimReport.h"
 #include "tests/e2e/TrafficProcess.h"
 
-#include "app/CDlgConnect.h"
 #include "app/CZERB20Dlg.h"
 #include "appstate/CZERB20App.h"
 #include "firmware/CPropPage2.h"
 #include "link/CMIDICommunicator.h"
 #include "platform/ui/Application.h"
 #include "tests/gui/support/UiTesting.h"
-#include "res/ConnectDialogIds.h"
 #include "res/FirmwarePage.h"
 #include "res/MainDialogIds.h"
 #include "settings/EEPROM_DATA_V2.h"
@@ -270,30 +269,10 @@ protected:
         TrafficEndToEnd::TearDown();
     }
 
-    // Connect..., the simulator's ports picked in the lists, OK.
+    // Connect..., the simulator's ports picked in the lists, OK: the box is connected.
     void ConnectThroughDialog() {
-        ui::testing::ModalScript script{[this](ui::Dialog& d) {
-            auto& connect = static_cast<CDlgConnect&>(d);
-            const int in = Find(connect.m_cbIn, BoxInputName());
-            const int out = Find(connect.m_cbOut, BoxOutputName());
-            ASSERT_GE(in, 0) << "no " << BoxInputName() << " in the MIDI IN list";
-            ASSERT_GE(out, 0) << "no " << BoxOutputName() << " in the MIDI OUT list";
-            ui::testing::chooseComboEntry(d, res::connect::IDC_MIDI_IN, in);
-            ui::testing::chooseComboEntry(d, res::connect::IDC_MIDI_OUT, out);
-            ui::testing::click(d, ui::IDOK);
-            if (!g_communicator.m_bOpen)
-                ui::testing::click(d, ui::IDCANCEL);
-        }};
-        ui::testing::click(*m_dialog, res::maindlg::IDC_CONNECT);
-        ASSERT_EQ(script.opened(), 1);
+        ASSERT_NO_FATAL_FAILURE(e2e::ConnectThroughDialog(*m_dialog, BoxInputName(), BoxOutputName()));
         ASSERT_EQ(m_dialog->GetItemText(res::maindlg::IDC_CONNECT), "Disconnect");
-    }
-
-    static int Find(const ui::ComboBox& list, const std::string& name) {
-        for (int i = 0; i < list.GetCount(); ++i)
-            if (list.GetLBText(i).toStdString() == name)
-                return i;
-        return -1;
     }
 
     // The program's folder with one firmware file of `rows` rows above the bootloader.
