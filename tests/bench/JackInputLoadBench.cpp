@@ -14,6 +14,7 @@
 #include "platform/midi/RtMidiBackend.h"
 #include "tests/bench/JackServerWatch.h"
 #include "tests/bench/PrivateJackServer.h"
+#include "tests/midi/jack/JackDeviceLookup.h"
 
 #include <RtMidi.h>
 
@@ -73,20 +74,6 @@ public:
 private:
     Counts& m_counts;
 };
-
-std::optional<std::uint32_t> findInput(const std::string& name) {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const std::uint32_t count = midi::CMIDIInDevice::GetNumDevs();
-        for (std::uint32_t id = 0; id < count; ++id) {
-            platform::midi::DeviceCaps caps;
-            midi::CMIDIInDevice::GetDevCaps(id, caps);
-            if (caps.name == name)
-                return id;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return std::nullopt;
-}
 
 std::vector<std::vector<unsigned char>> sysExEvents() {
     std::vector<unsigned char> bytes(kSysExLength, 0x11);
@@ -165,7 +152,7 @@ bool runOnce(int period, std::chrono::seconds duration) {
         platform::midi::ScopedMidiBackend use{std::make_shared<platform::midi::RtMidiBackend>()};
         RtMidiOut out(RtMidi::UNIX_JACK, "zerb-load-src");
         out.openVirtualPort("out");
-        const auto id = findInput("zerb-load-src:out [JACK]");
+        const auto id = miditest::FindDevice(miditest::DeviceSide::Input, "zerb-load-src:out [JACK]", 5s);
         if (!id) {
             std::cerr << "period " << period << ": the sender's port is not listed\n";
             return false;

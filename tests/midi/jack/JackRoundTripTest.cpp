@@ -8,6 +8,7 @@
 #include "tests/midi/LoopbackFixture.h"
 #include "tests/midi/RecordingReceiver.h"
 #include "tests/midi/jack/EchoPeerProcess.h"
+#include "tests/midi/jack/JackDeviceLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -17,34 +18,11 @@
 
 namespace {
 
+using miditest::DeviceSide;
+using miditest::FindDevice;
+using miditest::FindDeviceNow;
 using miditest::RecordingReceiver;
 using miditest::sysEx;
-using platform::midi::DeviceCaps;
-
-std::optional<std::uint32_t> findDeviceNow(bool input, const std::string& name) {
-    const std::uint32_t count =
-        input ? midi::CMIDIInDevice::GetNumDevs() : midi::CMIDIOutDevice::GetNumDevs();
-    for (std::uint32_t id = 0; id < count; ++id) {
-        DeviceCaps caps;
-        if (input)
-            midi::CMIDIInDevice::GetDevCaps(id, caps);
-        else
-            midi::CMIDIOutDevice::GetDevCaps(id, caps);
-        if (caps.name == name)
-            return id;
-    }
-    return std::nullopt;
-}
-
-// A loaded JACK server can be slow to answer a listing; a port is looked for a few times.
-std::optional<std::uint32_t> findDevice(bool input, const std::string& name) {
-    for (int attempt = 0; attempt < 30; ++attempt) {
-        if (const auto id = findDeviceNow(input, name))
-            return id;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return std::nullopt;
-}
 
 // Our devices on JACK ports against RtMidi virtual ports of a second process that echoes.
 class JackRoundTrip : public ::testing::Test {
@@ -56,8 +34,8 @@ protected:
         peer.emplace(ZERB_JACK_ECHO_PEER);
         ASSERT_TRUE(peer->waitReady()) << "the echo peer did not start";
         const std::string client = peer->clientName();
-        const auto inId = findDevice(true, client + "-src:out [JACK]");
-        const auto outId = findDevice(false, client + "-dst:in [JACK]");
+        const auto inId = FindDevice(DeviceSide::Input, client + "-src:out [JACK]");
+        const auto outId = FindDevice(DeviceSide::Output, client + "-dst:in [JACK]");
         ASSERT_TRUE(inId && outId) << "the echo peer's ports are not listed";
         in.SetReceiver(warmUp);
         in.Open(*inId);
@@ -160,8 +138,8 @@ TEST_F(JackRoundTrip, PeerThatQuitsVanishesFromTheList) {
     in.Close();
     out.Close();
     peer.reset();
-    EXPECT_FALSE(findDeviceNow(true, client + "-src:out [JACK]"));
-    EXPECT_FALSE(findDeviceNow(false, client + "-dst:in [JACK]"));
+    EXPECT_FALSE(FindDeviceNow(DeviceSide::Input, client + "-src:out [JACK]"));
+    EXPECT_FALSE(FindDeviceNow(DeviceSide::Output, client + "-dst:in [JACK]"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/midi/RtMidiCatalog.h"
 #include "tests/midi/RecordingReceiver.h"
 #include "tests/midi/ReplyScenarios.h"
+#include "tests/midi/jack/JackDeviceLookup.h"
 #include "tests/midi/jack/JackXrunCounter.h"
 #include "tests/support/PipedChild.h"
 
@@ -31,20 +32,6 @@ std::string hexLine(const Event& event) {
     return line;
 }
 
-std::optional<std::uint32_t> findInput(const std::string& name) {
-    for (int attempt = 0; attempt < 30; ++attempt) {
-        const std::uint32_t count = midi::CMIDIInDevice::GetNumDevs();
-        for (std::uint32_t id = 0; id < count; ++id) {
-            platform::midi::DeviceCaps caps;
-            midi::CMIDIInDevice::GetDevCaps(id, caps);
-            if (caps.name == name)
-                return id;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return std::nullopt;
-}
-
 // Our input device on the JACK port of a second process that writes the scenario's events, so that
 // RtMidi's JACK input hands them over as it does in use: a SysEx under way glued together with
 // every event up to one that ends in F7, the real-time and short ones among them too.
@@ -57,7 +44,7 @@ protected:
         ASSERT_TRUE(xruns.watching());
         peer.emplace(ZERB_JACK_EVENT_PEER, std::vector<std::string>{client});
         ASSERT_TRUE(peer->WaitReady()) << "the event peer did not start";
-        const auto id = findInput(client + "-src:out [JACK]");
+        const auto id = miditest::FindDevice(miditest::DeviceSide::Input, client + "-src:out [JACK]");
         ASSERT_TRUE(id) << "the event peer's port is not listed";
         in.SetReceiver(receiver);
         in.Open(*id);

@@ -8,6 +8,7 @@
 #include "platform/midi/RtMidiBackend.h"
 #include "platform/midi/RtMidiCatalog.h"
 #include "tests/sim/ReplyTimingOverride.h"
+#include "tests/midi/jack/JackDeviceLookup.h"
 #include "tests/support/PipedChild.h"
 
 #include <QApplication>
@@ -26,21 +27,6 @@
 
 namespace {
 
-std::optional<std::uint32_t> FindDevice(bool input, const std::string& name) {
-    const std::uint32_t count =
-        input ? midi::CMIDIInDevice::GetNumDevs() : midi::CMIDIOutDevice::GetNumDevs();
-    for (std::uint32_t id = 0; id < count; ++id) {
-        platform::midi::DeviceCaps caps;
-        if (input)
-            midi::CMIDIInDevice::GetDevCaps(id, caps);
-        else
-            midi::CMIDIOutDevice::GetDevCaps(id, caps);
-        if (caps.name == name)
-            return id;
-    }
-    return std::nullopt;
-}
-
 class SimOverJack : public testing::Test {
 protected:
     // Skipping must happen in SetUp: a skip inside a helper returns only from the helper.
@@ -53,8 +39,8 @@ protected:
         args.insert(args.end(), {"--stdin", "--name", m_name});
         m_sim.emplace(ZERB20_SIM, args);
         ASSERT_TRUE(m_sim->WaitReady()) << "zerb20-sim did not start";
-        const auto in = FindDevice(true, m_name + "-out:out [JACK]");
-        const auto out = FindDevice(false, m_name + ":in [JACK]");
+        const auto in = miditest::FindDeviceNow(miditest::DeviceSide::Input, m_name + "-out:out [JACK]");
+        const auto out = miditest::FindDeviceNow(miditest::DeviceSide::Output, m_name + ":in [JACK]");
         ASSERT_TRUE(in && out) << "the simulator's ports are not listed";
         // A JACK connection carries messages only some cycles after it is made, and a port that
         // was just registered may not take a connection at once.
