@@ -3,6 +3,7 @@
 // answered by script and recorded, so the tests see exactly what the user would read.
 
 #include "tests/e2e/ConnectDialogUser.h"
+#include "tests/e2e/FlashRows.h"
 #include "tests/e2e/JackSimTest.h"
 
 #include "app/CZERB20Dlg.h"
@@ -469,13 +470,7 @@ TEST_F(ProgramEndToEnd, FirmwareUpdateWritesTheClickedListEntry) {
 
     // The box, still in its bootloader, shows what its flash holds.
     ASSERT_TRUE(OpenLink());
-    for (std::uint32_t row = 0; row < kRows; ++row) {
-        const std::uint32_t start = 0x2800 + row * 256;
-        std::uint8_t held[256];
-        ASSERT_EQ(g_communicator.ReadFlashRow(start / 2, held), 1) << "row " << row;
-        for (std::uint32_t p = 0; p < 256; ++p)
-            ASSERT_EQ(held[p], second(start + p)) << "image byte " << start + p;
-    }
+    ASSERT_NO_FATAL_FAILURE(e2e::ExpectFlashRowsHold(kRows, second));
 }
 
 // The simulator's process ends in the middle of the flash writes. The update stops, reports the

@@ -6,6 +6,7 @@
 
 #include "tests/e2e/AlarmingWords.h"
 #include "tests/e2e/DrivenProgram.h"
+#include "tests/e2e/FlashRows.h"
 #include "tests/e2e/JackSimTest.h"
 #include "tests/e2e/TracedThread.h"
 
@@ -331,13 +332,7 @@ TEST_F(ProgramSignalTest, SigtermDuringAFirmwareUpdateLetsItComplete) {
     std::uint8_t v[4] = {0, 0, 0, 0};
     ASSERT_EQ(g_communicator.GetVersion(v[0], v[1], v[2], v[3]), 1);
     EXPECT_EQ(v[0], 1) << "still in the bootloader";
-    for (std::uint32_t row = 0; row < kFirmwareRows; ++row) {
-        const std::uint32_t start = 0x2800 + row * 256;
-        std::uint8_t held[256];
-        ASSERT_EQ(g_communicator.ReadFlashRow(start / 2, held), 1) << "row " << row;
-        for (std::uint32_t p = 0; p < 256; ++p)
-            ASSERT_EQ(held[p], FirmwareByte(start + p)) << "image byte " << start + p;
-    }
+    ASSERT_NO_FATAL_FAILURE(e2e::ExpectFlashRowsHold(kFirmwareRows, FirmwareByte));
     static const unsigned char kRestart[] = {0xF0, 0x6F, 0x10, 0x02, 0x11, 0x00, 0x00, 0xF7};
     g_communicator.m_outDevice.SendMsg(kRestart, sizeof kRestart);
     ASSERT_EQ(g_communicator.GetVersion(v[0], v[1], v[2], v[3]), 1);
