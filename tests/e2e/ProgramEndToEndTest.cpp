@@ -5,6 +5,7 @@
 #include "tests/e2e/ConnectDialogUser.h"
 #include "tests/e2e/FlashRows.h"
 #include "tests/e2e/JackSimTest.h"
+#include "tests/e2e/MainDialogInProcess.h"
 
 #include "app/CZERB20Dlg.h"
 #include "appstate/CZERB20App.h"
@@ -99,20 +100,12 @@ protected:
         theApp = CZERB20App();
         g_settingsV2.SetDefaults();
         g_settingsV1.SetDefaults();
-        ui::setApplicationName(QStringLiteral("ZERB20"));
         m_timing = std::make_unique<sim::FastReplyTiming>(e2e::Scaled(100ms));
-        m_dialog = std::make_unique<CZERB20Dlg>();
-        ui::setMainWindow(m_dialog.get());
-        ASSERT_TRUE(m_dialog->Create());
-        m_dialog->ShowWindow(true);
+        ASSERT_NO_FATAL_FAILURE(e2e::ShowMainDialog(m_dialog));
     }
 
     void TearDown() override {
-        if (m_dialog) {
-            m_dialog->DestroyWindow();
-            ui::setMainWindow(nullptr);
-            m_dialog.reset();
-        }
+        e2e::CloseMainDialog(m_dialog);
         m_timing.reset();
         CPropPage2::SetProgramFolderForTesting({});
         if (!m_folder.empty())

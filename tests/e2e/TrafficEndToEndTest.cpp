@@ -7,6 +7,7 @@
 
 #include "tests/e2e/ConnectDialogUser.h"
 #include "tests/e2e/JackSimTest.h"
+#include "tests/e2e/MainDialogInProcess.h"
 #include "tests/e2e/ResidentMemory.h"
 #include "tests/e2e/SimReport.h"
 #include "tests/e2e/TrafficProcess.h"
@@ -15,7 +16,6 @@
 #include "appstate/CZERB20App.h"
 #include "firmware/CPropPage2.h"
 #include "link/CMIDICommunicator.h"
-#include "platform/ui/Application.h"
 #include "tests/gui/support/UiTesting.h"
 #include "res/FirmwarePage.h"
 #include "res/MainDialogIds.h"
@@ -249,19 +249,11 @@ protected:
         if (IsSkipped())
             return;
         theApp = CZERB20App();
-        ui::setApplicationName(QStringLiteral("ZERB20"));
-        m_dialog = std::make_unique<CZERB20Dlg>();
-        ui::setMainWindow(m_dialog.get());
-        ASSERT_TRUE(m_dialog->Create());
-        m_dialog->ShowWindow(true);
+        ASSERT_NO_FATAL_FAILURE(e2e::ShowMainDialog(m_dialog));
     }
 
     void TearDown() override {
-        if (m_dialog) {
-            m_dialog->DestroyWindow();
-            ui::setMainWindow(nullptr);
-            m_dialog.reset();
-        }
+        e2e::CloseMainDialog(m_dialog);
         CPropPage2::SetProgramFolderForTesting({});
         if (!m_folder.empty())
             std::filesystem::remove_all(m_folder);
