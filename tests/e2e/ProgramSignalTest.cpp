@@ -8,6 +8,7 @@
 #include "tests/e2e/DrivenProgram.h"
 #include "tests/e2e/FlashRows.h"
 #include "tests/e2e/JackSimTest.h"
+#include "tests/e2e/Slowdown.h"
 #include "tests/e2e/TracedThread.h"
 
 #include "link/CMIDICommunicator.h"
@@ -422,7 +423,12 @@ TEST_P(SaveSignal, LeavesTheFileCompleteOrUntouchedAndNoTemporaryFile) {
     } else {
         EXPECT_TRUE(WIFSIGNALED(*status) && (WTERMSIG(*status) == SIGTERM || WTERMSIG(*status) == SIGINT))
             << "ended at once by the second signal's default action, not by " << Ending(*status);
-        EXPECT_TRUE(ReadFile(file) == old) << "the file changed:\n" << ReadFile(file);
+        // Where the second signal's handler runs late, the save may have finished first; either
+        // way the file is whole, never partly written.
+        const std::string now = ReadFile(file);
+        EXPECT_TRUE(now == old || (!e2e::kSignalsHandledAtOnce && now == FactoryText()))
+            << "the file changed:\n"
+            << now;
     }
 }
 
