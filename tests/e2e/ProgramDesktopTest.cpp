@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <time.h>
@@ -349,6 +350,11 @@ TEST_P(DesktopDuringLinkWait, AnswersEveryPingWithinASecond) {
     const Pings pings = StopPinging();
     ASSERT_TRUE(told) << "the program reported:\n" << m_program.ReportText() << m_program.ErrorOutput();
     ExpectAllAnsweredInTime(pings);
+
+    // Ended as a logout ends it, so that its JACK clients leave the server in order: a killed
+    // client stalls the server's cycle until the server has found it dead.
+    ::kill(m_program.Pid(), SIGTERM);
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsWithExitCodeZero());
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, DesktopDuringLinkWait, ::testing::ValuesIn(kWaitCases),

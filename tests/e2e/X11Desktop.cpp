@@ -58,6 +58,13 @@ pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> environment,
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
+        // The test process may block or ignore signals (its link's threads, a launcher's pipe);
+        // the desktop must end on SIGTERM as it would under a session.
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
+            ::signal(signal, SIG_DFL);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::dup2(in >= 0 ? in : nullFd, STDIN_FILENO);
         ::dup2(out >= 0 ? out : logFd, STDOUT_FILENO);
         ::dup2(logFd, STDERR_FILENO);
