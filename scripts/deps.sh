@@ -1,7 +1,7 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages the project needs.
 zerb_packages_build=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-base-dev-tools librtmidi-dev libjack-jackd2-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
-zerb_packages_test=(jackd2 xvfb xauth clang libclang-rt-14-dev fonts-liberation2)
+zerb_packages_test=(jackd2 xvfb xauth openbox metacity clang libclang-rt-14-dev fonts-liberation2)
 
 zerb_install_missing() {
   local missing=()

@@ -39,7 +39,11 @@ std::vector<std::string> ProgramEnvironment([[maybe_unused]] const std::string& 
         {"QT_PLUGIN_PATH", plugins},
         {"QT_QPA_GENERIC_PLUGINS", "zerb20-driver"},
     };
-    set.insert(set.end(), launch.environment.begin(), launch.environment.end());
+    // The launch's own values replace these (Qt's xcb platform for a test on a real X server).
+    for (const auto& [name, value] : launch.environment) {
+        std::erase_if(set, [&name](const auto& entry) { return entry.first == name; });
+        set.emplace_back(name, value);
+    }
 #if defined(__SANITIZE_THREAD__)
     std::ofstream(suppressionsPath) << __tsan_default_suppressions();
     // Read by the program's user too, whatever the umask.

@@ -107,6 +107,10 @@ std::optional<std::string> ParseSimOptions(const std::vector<std::string>& args,
             options.reportMemory = true;
             continue;
         }
+        if (arg == "--report-flash") {
+            options.reportFlash = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return "missing value or unknown option: " + arg;
         const std::string& value = args[++i];

@@ -23,6 +23,7 @@ struct SimOptions {
     ReplyShape replyShape = ReplyShape::Whole;
     bool reportRequests = false;
     bool reportMemory = false;
+    bool reportFlash = false;
 };
 
 inline constexpr const char* kSimUsage =
@@ -51,7 +52,10 @@ inline constexpr const char* kSimUsage =
     "  --report-requests            at the end, print \"requests N repeated M\": the requests\n"
     "                               received, and how many of them equal the one before; then\n"
     "                               \"again I HEX\" for each of those, its index and first bytes\n"
-    "  --report-memory              at the end, print \"memory HEX\": the 256 bytes of settings memory\n";
+    "  --report-memory              at the end, print \"memory HEX\": the 256 bytes of settings memory\n"
+    "  --report-flash               at the end, print \"flash erased-pages E written-rows W read-rows R\n"
+    "                               verified V\": the pages erased, the rows written and read (each\n"
+    "                               address once), and whether VerifyOK came after the last erase\n";
 
 // Nothing on success; else the error text.
 std::optional<std::string> ParseSimOptions(const std::vector<std::string>& args, SimOptions& options);

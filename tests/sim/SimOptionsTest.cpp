@@ -73,11 +73,13 @@ TEST(SimOptions, ReplyShapeAndReports) {
     EXPECT_EQ(options.replyShape, ReplyShape::Whole);
     EXPECT_FALSE(options.reportRequests);
     EXPECT_FALSE(options.reportMemory);
-    ASSERT_FALSE(
-        ParseSimOptions({"--reply-shape", "split-sensing", "--report-requests", "--report-memory"}, options));
+    EXPECT_FALSE(options.reportFlash);
+    ASSERT_FALSE(ParseSimOptions(
+        {"--reply-shape", "split-sensing", "--report-requests", "--report-memory", "--report-flash"}, options));
     EXPECT_EQ(options.replyShape, ReplyShape::SplitAroundSensing);
     EXPECT_TRUE(options.reportRequests);
     EXPECT_TRUE(options.reportMemory);
+    EXPECT_TRUE(options.reportFlash);
 }
 
 // The usage text is what a user reads: every option and reply shape it names must be known.

@@ -332,6 +332,20 @@ std::size_t ZerbBox::RequestCount(std::uint8_t command) const {
                          [command](const auto& r) { return r[SYSEX_CMD_POS] == command; });
 }
 
+std::set<std::uint32_t> ZerbBox::AddressesRequested(std::uint8_t command) const {
+    std::lock_guard guard(m_lock);
+    std::set<std::uint32_t> addresses;
+    for (const std::vector<std::uint8_t>& request : m_requests) {
+        if (request[SYSEX_CMD_POS] != command)
+            continue;
+        const std::span<const std::uint8_t> message(request);
+        if (const auto address =
+                ParamOf(command, message.subspan(SYSEX_PARAM_POS, message.size() - SYSEX_FRAME_OVERHEAD)))
+            addresses.insert(*address);
+    }
+    return addresses;
+}
+
 int ZerbBox::IgnoredMessages() const {
     std::lock_guard guard(m_lock);
     return m_ignored;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -67,6 +68,8 @@ public:
     // Every well-formed request received, in order, and the count of messages ignored.
     std::vector<std::vector<std::uint8_t>> Requests() const;
     std::size_t RequestCount(std::uint8_t command) const;
+    // The distinct flash addresses that requests of `command` named (a request sent again counts once).
+    std::set<std::uint32_t> AddressesRequested(std::uint8_t command) const;
     int IgnoredMessages() const;
 
 private:

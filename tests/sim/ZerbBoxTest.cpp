@@ -12,6 +12,7 @@
 #include <map>
 #include <numeric>
 #include <ostream>
+#include <set>
 #include <string>
 
 namespace sim {
@@ -199,6 +200,17 @@ TEST(ZerbBox, BootloaderAreaIsNeverErasedOrWritten) {
     EXPECT_EQ(box.FlashAt(0x100), 0x42);
     EXPECT_EQ(box.FlashAt(0x27FE), 0xFF);
     EXPECT_EQ(box.RefusedFlashRequests(), 2);
+}
+
+TEST(ZerbBox, AddressesRequestedNameEachRowOnceWhateverTheRepeats) {
+    ZerbBox box({BoxMode::Bootloader});
+    Ask(box, MakeWriteFlashRequest(0x1400, Row(0)));
+    Ask(box, MakeWriteFlashRequest(0x1400, Row(0))); // sent again after a lost reply
+    Ask(box, MakeWriteFlashRequest(0x1480, Row(1)));
+    Ask(box, MakeReadFlashRequest(0x1480));
+    EXPECT_EQ(box.AddressesRequested(CMD_WRITE_FLASH), (std::set<std::uint32_t>{0x1400, 0x1480}));
+    EXPECT_EQ(box.AddressesRequested(CMD_READ_FLASH), (std::set<std::uint32_t>{0x1480}));
+    EXPECT_EQ(box.AddressesRequested(CMD_ERASE_FLASH), std::set<std::uint32_t>{});
 }
 
 TEST(ZerbBox, RestartStartsFirmwareOnlyAfterVerifyOk) {

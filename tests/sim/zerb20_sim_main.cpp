@@ -2,12 +2,14 @@
 // program's real MIDI path across two processes. It prints "ready" once its ports exist and
 // runs until SIGINT or SIGTERM, until a vanish fault takes its ports away, or (--stdin) until
 // its standard input closes. With --write-firmware it only writes a firmware file to try the
-// update with. What --report-requests and --report-memory ask for is printed once it stops.
+// update with. What the --report-... options ask for is printed once it stops.
 
 #include "tests/sim/ReplyShape.h"
 #include "tests/sim/SimFirmwareFile.h"
 #include "tests/sim/SimOptions.h"
 #include "tests/sim/SimulatedBox.h"
+
+#include "link/SysExProtocol.h"
 
 #include <RtMidi.h>
 
@@ -71,6 +73,13 @@ void ReportRequests(const sim::ZerbBox& box) {
 void ReportMemory(const sim::ZerbBox& box) {
     const auto memory = box.Memory();
     std::cout << "memory " << Hex({memory.begin(), memory.end()}, memory.size()) << std::endl;
+}
+
+void ReportFlash(const sim::ZerbBox& box) {
+    std::cout << "flash erased-pages " << box.ErasedPages() << " written-rows "
+              << box.AddressesRequested(CMD_WRITE_FLASH).size() << " read-rows "
+              << box.AddressesRequested(CMD_READ_FLASH).size() << " verified " << (box.Verified() ? 1 : 0)
+              << std::endl;
 }
 
 void OnHostMessage(double, std::vector<unsigned char>* message, void* sim) {
@@ -160,5 +169,7 @@ int main(int argc, char** argv) {
         ReportRequests(box);
     if (options.reportMemory)
         ReportMemory(box);
+    if (options.reportFlash)
+        ReportFlash(box);
     return 0;
 }
