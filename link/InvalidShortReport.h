@@ -4,7 +4,7 @@
 // MIDI callback thread: the box is posted to the user-interface thread, so the callback never
 // waits. One box at a time: messages that come while a report is pending or shown are not
 // reported again, so a flood shows one box, never a stack of them, and posts one call. A report
-// that comes during a wait for the box or a flash is shown once that is over.
+// that comes during a wait for the box or a firmware update is shown once that is over.
 void ReportInvalidShortMessage();
 
 // Called on the user-interface thread before reports can come (as the link opens): reports go

@@ -4,8 +4,8 @@
 
 namespace ui {
 
-// Marks work on the GUI thread that handles events while it runs (a wait for the box, a transfer
-// under its progress window) and must not be disturbed by what they bring. Marks nest.
+// Marks work on the GUI thread that handles events while it runs (a wait for the box, a firmware
+// update) and must not be disturbed by what they bring. Marks nest.
 class BusyMark {
 public:
     BusyMark();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/ui/BusyWork.h"
-
 #include <QPointer>
 #include <QWidget>
 
@@ -18,8 +16,7 @@ void requestOrderlyQuit();
 // Marks work that handles events while it runs, such as a settings transfer that keeps its
 // progress window painted, and that must run to its end: an orderly quit leaves the modal window
 // that the work runs under open until the work is over, then goes on. A window that the work opens
-// itself closes as any other, so that the work can go on. Calls held back until no work is busy
-// (runWhenNotBusy) wait for its end too.
+// itself closes as any other, so that the work can go on.
 class UninterruptedWork {
 public:
     UninterruptedWork();
@@ -34,7 +31,6 @@ private:
     QPointer<QWidget> m_modalAtStart;
     bool m_modalAtStartExisted;
     UninterruptedWork* m_outer;
-    BusyMark m_busy; // what the work's events bring waits for its end
 };
 
 } // namespace ui

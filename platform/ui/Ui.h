@@ -73,8 +73,8 @@
 //   ui::WaitCursor (RAII); ui::buttonFaceColor().
 // Long waits on the GUI thread: ui::waitKeepingWindowsAlive(duration) handles the window system's
 // events but user input, timers and signals meanwhile; ui::InputBlockedWork (RAII) drops the user's
-// input and close requests there too; ui::runWhenNotBusy(call) holds a call back until such work
-// and every ui::UninterruptedWork is over.
+// input and close requests there too; ui::runWhenNotBusy(call) holds a call back until the wait
+// and the input-blocking work are over.
 // Every handler, timer and OnInitDialog runs guarded: a std::exception that escapes shows its
 // text in a message box instead of reaching Qt's event loop.
 //

@@ -48,6 +48,17 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Taken, as a focused control takes a key it wants, so that no shortcut is tried; the
+            // key press that follows is dropped below.
+            event->accept();
+            return true;
+        case QEvent::Shortcut:
+            return true;
+        default:
+            break;
+        }
         if (!event->spontaneous() || !isUserInput(*event))
             return false;
         event->ignore(); // a close request that is not accepted leaves the window open

@@ -20,7 +20,8 @@ void keepWindowsAlive();
 
 // Work that nothing the user does may interrupt, such as programming the box's flash: while it
 // runs, the user's input to the program's windows and every request to close one of them that
-// reaches the waits above are dropped, and a termination signal's orderly quit waits for its end.
+// reaches the waits above are dropped, and a termination signal's orderly quit and calls held back
+// until no work is busy (runWhenNotBusy) wait for its end.
 class InputBlockedWork {
 public:
     InputBlockedWork();
@@ -30,6 +31,7 @@ public:
 
 private:
     UninterruptedWork m_work;
+    BusyMark m_busy; // what its events bring waits for its end
 };
 
 } // namespace ui

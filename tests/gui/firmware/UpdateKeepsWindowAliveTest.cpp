@@ -128,11 +128,13 @@ TEST_F(UpdateKeepsWindowAlive, ThePageRepaintsBetweenRowsWhileTimersWaitAndARepo
     EXPECT_EQ(Texts(), (std::vector<QString>{kCompleted, QString::fromLatin1(kInvalidShortMessageText)}));
 }
 
-TEST_F(UpdateKeepsWindowAlive, TheDesktopsCloseRequestDuringTheFlashIsDropped) {
+TEST_F(UpdateKeepsWindowAlive, AClickAndTheDesktopsCloseRequestDuringTheFlashAreDropped) {
     bool closeAsked = false;
     ui::testing::PostedCallProbe probe([&] {
         if (!closeAsked && PaintLog::RowsSent(m_box) >= 2) {
             closeAsked = true;
+            // Verify would put a version query in the middle of the flash.
+            ui::testing::mouseClick(m_page, res::IDC_FW_VERIFY);
             // What the window manager's close request comes to: the window system asks the
             // window to close.
             m_dialog.widget()->windowHandle()->close();
@@ -147,6 +149,7 @@ TEST_F(UpdateKeepsWindowAlive, TheDesktopsCloseRequestDuringTheFlashIsDropped) {
     EXPECT_TRUE(EveryRowWritten());
     EXPECT_EQ(AddressesOf(CMD_READ_FLASH).size(), kRows) << "every row is read back";
     EXPECT_EQ(Texts(), std::vector<QString>{kCompleted});
+    EXPECT_EQ(RequestsOf(CMD_GET_VERSION).size(), 1u) << "only the Verify before the update asks";
     EXPECT_TRUE(m_dialog.IsWindowVisible()) << "the close request ended the program";
 }
 
