@@ -9,6 +9,8 @@
 #include "firmware/ProgressBarUpdate.h"
 #include "link/CMIDICommunicator.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowUpkeep.h"
 #include "res/FirmwarePage.h"
 
 #include <filesystem>
@@ -37,6 +39,9 @@ void CPropPage2::OnUpgrade() {
         EnableItem(res::IDC_FW_UPGRADE, true);
         return;
     }
+    // Nothing the user does may cut a flash short; the window shows it is busy meanwhile.
+    const ui::WaitCursor busy;
+    const ui::InputBlockedWork work;
     RunUpdate();
     EndUpdate();
 }

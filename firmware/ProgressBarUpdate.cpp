@@ -1,6 +1,7 @@
 #include "firmware/ProgressBarUpdate.h"
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/WindowUpkeep.h"
 
 #include <QWidget>
 
@@ -15,6 +16,8 @@ void ProgressBarUpdate::SetRange(int maximum) {
 void ProgressBarUpdate::SetPos(int position) {
     m_bar.SetPos(position);
     Repaint();
+    // Between two rows as in every wait for the box: the window keeps answering the desktop.
+    ui::keepWindowsAlive();
 }
 
 void ProgressBarUpdate::Repaint() {

@@ -10,9 +10,11 @@
 #include "link/SysExRequests.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/OrderlyQuit.h"
+#include "platform/ui/WindowUpkeep.h"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <exception>
 #include <span>
 
@@ -38,6 +40,12 @@ private:
     ui::UninterruptedWork m_work; // outlives the window
     CProgressDlg m_dlg;
 };
+
+// Waits for the box run on the GUI thread: its windows must keep answering the desktop, which
+// otherwise offers to kill a program that does not answer within a few seconds.
+void WaitKeepingWindowsAlive(unsigned ms) {
+    ui::waitKeepingWindowsAlive(std::chrono::milliseconds(ms));
+}
 
 } // namespace
 
@@ -130,7 +138,7 @@ std::uint16_t CMIDICommunicator::ReceiveReply(std::uint8_t* destination) {
             if (!g_rxBuffer.empty())
                 break;
         }
-        PauseForReply();
+        PauseForReply(&WaitKeepingWindowsAlive);
         elapsed += std::max(g_replyTiming.pauseMs, 1u);
         // Recording stays on and the buffers queued: a late reply still lands in g_rxBuffer.
         if (elapsed >= g_replyTiming.limitMs)

@@ -1,5 +1,6 @@
 #include "link/InvalidShortReport.h"
 
+#include "platform/ui/BusyWork.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,9 @@ void ReportInvalidShortMessage() {
         return;
     QMetaObject::invokeMethod(
         g_application,
-        [end = std::move(end)] { ui::messageBox(QString::fromLatin1(kInvalidShortMessageText)); },
+        [end = std::move(end)] {
+            // Never as a modal box in the middle of a wait for the box or of a flash: after it.
+            ui::runWhenNotBusy([end] { ui::messageBox(QString::fromLatin1(kInvalidShortMessageText)); });
+        },
         Qt::QueuedConnection);
 }

@@ -10,4 +10,6 @@ struct ReplyTiming {
 
 extern ReplyTiming g_replyTiming;
 
-void PauseForReply();
+// One pause between two tests of a reply wait: the tests' pause when they set one, else `wait`
+// when the caller gives one, else a sleep of the calling thread.
+void PauseForReply(void (*wait)(unsigned ms) = nullptr);

@@ -71,6 +71,10 @@
 //     -> std::optional<QString> path.
 //   ui::profileStore().GetProfileString("Settings", "z20dir") / WriteProfileString(...) (QSettings).
 //   ui::WaitCursor (RAII); ui::buttonFaceColor().
+// Long waits on the GUI thread: ui::waitKeepingWindowsAlive(duration) handles the window system's
+// events but user input, timers and signals meanwhile; ui::InputBlockedWork (RAII) drops the user's
+// input and close requests there too; ui::runWhenNotBusy(call) holds a call back until the wait
+// and the input-blocking work are over.
 // Every handler, timer and OnInitDialog runs guarded: a std::exception that escapes shows its
 // text in a message box instead of reaching Qt's event loop.
 //
@@ -95,4 +99,5 @@
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowUpkeep.h"
 #include "platform/ui/Window.h"

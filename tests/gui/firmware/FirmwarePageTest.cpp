@@ -625,6 +625,11 @@ TEST_F(FirmwarePageTest, ProgressBarPaintsDuringTheBlockingUpdate) {
         }
         sim::WaitForMessage(std::chrono::milliseconds(30));
     });
+    // The third row's write is answered late, so the link surely waits while the bar stands at 2.
+    m_box.Box().AddFault({.fault = sim::Fault::LateReply,
+                          .command = CMD_WRITE_FLASH,
+                          .param = 0x2800 / 2 + 2 * 128,
+                          .delay = std::chrono::milliseconds(20)});
     AddFile(kExampleFolderPath, Span(0x2800, 0x2800 + 5 * 256, Pattern) + End());
     Verify();
     bar->installEventFilter(&recorder);
