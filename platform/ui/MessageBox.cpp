@@ -5,6 +5,7 @@
 #include "platform/ui/ScrollingMessageBox.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 
 namespace ui {
@@ -90,7 +91,31 @@ MessageBoxService* g_service = nullptr;
 
 } // namespace
 
+namespace {
+
+// A box asks the user something, even in the middle of work that shows the wait cursor: the
+// arrow over it while it is up.
+class ArrowWhileAsking {
+public:
+    ArrowWhileAsking() : m_overridden(QApplication::overrideCursor() != nullptr) {
+        if (m_overridden)
+            QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    }
+    ~ArrowWhileAsking() {
+        if (m_overridden)
+            QApplication::restoreOverrideCursor();
+    }
+    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+private:
+    bool m_overridden;
+};
+
+} // namespace
+
 int messageBox(const QString& text, Buttons buttons, Icon icon) {
+    const ArrowWhileAsking arrow;
     if (icon == Icon::Default)
         icon = buttons == Buttons::Ok ? Icon::Exclamation : Icon::Question;
     return messageBoxService().Show({applicationName(), text, buttons, icon});

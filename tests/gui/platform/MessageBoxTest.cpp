@@ -4,7 +4,9 @@
 #include "platform/ui/Ui.h"
 #include "tests/gui/support/UiTesting.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -95,6 +98,22 @@ TEST(RealMessageBoxKeys, ALongTextIsCopiedWholeAndEnterAnswersYes) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     EXPECT_EQ(copied.trimmed(), lines.trimmed());
+}
+
+// A box that comes up in the middle of work showing the wait cursor asks the user: the arrow
+// while it is up, the wait cursor again once it is answered.
+TEST(RealMessageBoxCursor, IsAnArrowDuringBusyWorkAndTheWaitCursorComesBack) {
+    const ui::WaitCursor busy;
+    ui::testing::ClickedMessageBoxes boxes({QStringLiteral("Yes")});
+    std::optional<Qt::CursorShape> whileShown;
+    boxes.WhileShown([&](QWidget&) {
+        if (const QCursor* cursor = QApplication::overrideCursor())
+            whileShown = cursor->shape();
+    });
+    EXPECT_EQ(ui::messageBox(QStringLiteral("Restart ZERB-20 now?"), ui::Buttons::YesNo), ui::IDYES);
+    EXPECT_EQ(whileShown, Qt::ArrowCursor);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
 } // namespace
