@@ -181,7 +181,10 @@ std::string X11Desktop::StartServer(const std::string& log, std::chrono::millise
     ::close(number[0]);
     if (text.find('\n') == std::string::npos)
         return std::string(kServer) + " did not start:\n" + FileText(log);
-    m_display = ":" + text.substr(0, text.find('\n'));
+    // The number, then its colon: GCC 12 at -O3 takes `":" + std::string&&` (and assigning
+    // ":" here) for an overlapping copy.
+    m_display = text.substr(0, text.find('\n'));
+    m_display.insert(m_display.begin(), ':');
     return {};
 }
 
