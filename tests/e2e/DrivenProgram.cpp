@@ -19,6 +19,10 @@
 // under test gets the same list through its environment.
 extern "C" const char* __tsan_default_suppressions();
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+// The same for LeakSanitizer: leaks of system libraries the program loads (LsanSuppressions.cpp).
+extern "C" const char* __lsan_default_suppressions();
+#endif
 
 #if !defined(ZERB20_PATH) || !defined(ZERB_DRIVER_PLUGIN_PATH)
 #error "ZERB20_PATH and ZERB_DRIVER_PLUGIN_PATH must name the program and the driver's plugin folder"
@@ -51,6 +55,13 @@ std::vector<std::string> ProgramEnvironment([[maybe_unused]] const std::string& 
         suppressionsPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                               std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     set.emplace_back("TSAN_OPTIONS", "suppressions=" + suppressionsPath);
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+    std::ofstream(suppressionsPath) << __lsan_default_suppressions();
+    std::filesystem::permissions(
+        suppressionsPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                              std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    set.emplace_back("LSAN_OPTIONS", "suppressions=" + suppressionsPath);
 #endif
     return testsupport::EnvironmentWith(set);
 }
