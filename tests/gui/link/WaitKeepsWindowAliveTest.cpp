@@ -32,10 +32,11 @@ private:
     int m_count = 0;
 };
 
+// The reply comes after several pauses, so that a slow build still has the window to paint in one.
 TEST(WaitForTheBox, WindowsPaintAndTimersWaitWhileALateReplyIsAwaited) {
     sim::LoopbackBox box;
     box.Box().AddFault(
-        {.fault = sim::Fault::LateReply, .command = CMD_GET_VERSION, .delay = std::chrono::milliseconds(60)});
+        {.fault = sim::Fault::LateReply, .command = CMD_GET_VERSION, .delay = std::chrono::milliseconds(300)});
     box.OpenCommunicator();
     const ui::testing::RealReplyPause pause;
     QWidget window;
