@@ -59,6 +59,9 @@ void ReportInvalidShortMessage() {
     QMetaObject::invokeMethod(
         g_application,
         [end = std::move(end)] {
+            // Qt hands the call over under a lock of its own that ThreadSanitizer cannot see; taking
+            // the lock the poster held makes what it wrote visible here in a way that it can.
+            { std::lock_guard posted(g_applicationLock); }
             // Never as a modal box in the middle of a wait for the box or of a flash: after it.
             ui::runWhenNotBusy([end] { ui::messageBox(QString::fromLatin1(kInvalidShortMessageText)); });
         },
