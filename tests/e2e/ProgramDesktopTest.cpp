@@ -234,6 +234,8 @@ class DesktopDuringUpdate : public ProgramDesktopTest, public ::testing::WithPar
 
 TEST_P(DesktopDuringUpdate, AnswersRepaintsAndLetsTheCloseRequestPass) {
     ASSERT_NO_FATAL_FAILURE(StartDesktop(GetParam().windowManager));
+    if (IsSkipped())
+        return;
     // The program's folder offers its firmware files: a copy of the program with the file beside it.
     ASSERT_EQ(m_copy.Make(ZERB20_PATH, ZERB_DRIVER_PLUGIN_PATH, ::geteuid(), ::getegid()), "");
     WriteFile(m_copy.Folder() + "/program/ZERB-20_V3.00_desktop.hex",
@@ -335,6 +337,8 @@ class DesktopDuringLinkWait : public ProgramDesktopTest, public ::testing::WithP
 TEST_P(DesktopDuringLinkWait, AnswersEveryPingWithinASecond) {
     const WaitCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(StartDesktop("openbox"));
+    if (IsSkipped())
+        return;
     ASSERT_TRUE(StartBox(c.box));
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     if (c.operation == Operation::Read) {
