@@ -409,6 +409,13 @@ TEST_P(SaveSignal, LeavesTheFileCompleteOrUntouchedAndNoTemporaryFile) {
             << m_program.ReportText();
         for (const int signal : c.sentSignals)
             ::kill(m_program.Pid(), signal);
+        // Another thread takes the signals while the save is held; a second one must end the
+        // program there and then, before the save can go on.
+        if (c.sentSignals.size() > 1) {
+            EXPECT_TRUE(gui.EndsWhileHeld(e2e::Scaled(30s)))
+                << "the program went on after the second signal; it reported:\n"
+                << m_program.ReportText();
+        }
     }
 
     const std::optional<int> status = m_program.WaitForExit(e2e::Scaled(30s));
@@ -423,12 +430,7 @@ TEST_P(SaveSignal, LeavesTheFileCompleteOrUntouchedAndNoTemporaryFile) {
     } else {
         EXPECT_TRUE(WIFSIGNALED(*status) && (WTERMSIG(*status) == SIGTERM || WTERMSIG(*status) == SIGINT))
             << "ended at once by the second signal's default action, not by " << Ending(*status);
-        // Where the second signal's handler runs late, the save may have finished first; either
-        // way the file is whole, never partly written.
-        const std::string now = ReadFile(file);
-        EXPECT_TRUE(now == old || (!e2e::kSignalsHandledAtOnce && now == FactoryText()))
-            << "the file changed:\n"
-            << now;
+        EXPECT_EQ(ReadFile(file), old) << "the held save must not have gone on";
     }
 }
 

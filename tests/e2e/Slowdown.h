@@ -6,21 +6,16 @@ namespace e2e {
 
 // How much slower a sanitizer build runs: waits that only bound how long something may take
 // grow by this factor. Under ThreadSanitizer the program's JACK client also misses cycles of
-// the server, so timings that are the point of a test hold only in plain builds. It also holds
-// a signal back until the thread that took it next calls into its runtime, so a handler may run
-// well after the signal was sent.
+// the server, so timings that are the point of a test hold only in plain builds.
 #if defined(__SANITIZE_THREAD__)
 inline constexpr int kSlowdown = 4;
 inline constexpr bool kRealTimingHolds = false;
-inline constexpr bool kSignalsHandledAtOnce = false;
 #elif defined(__SANITIZE_ADDRESS__)
 inline constexpr int kSlowdown = 2;
 inline constexpr bool kRealTimingHolds = true;
-inline constexpr bool kSignalsHandledAtOnce = true;
 #else
 inline constexpr int kSlowdown = 1;
 inline constexpr bool kRealTimingHolds = true;
-inline constexpr bool kSignalsHandledAtOnce = true;
 #endif
 
 template <class Rep, class Period> constexpr auto Scaled(std::chrono::duration<Rep, Period> wait) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace e2e {
 
@@ -72,6 +73,28 @@ bool TracedThread::StopWhen(const std::function<bool()>& reached, std::chrono::m
         m_pendingSignal = syscallStop || eventStop ? 0 : stopSignal;
     }
     return true;
+}
+
+bool TracedThread::EndsWhileHeld(std::chrono::milliseconds limit) {
+    if (!m_stopped)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        // The held thread reports nothing more until the process ends: a fatal signal kills it too.
+        siginfo_t info{};
+        const int found = ::waitid(P_PID, static_cast<id_t>(m_thread), &info, WEXITED | WNOHANG | WNOWAIT | __WALL);
+        if (found == 0 && info.si_pid == m_thread &&
+            (info.si_code == CLD_EXITED || info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED)) {
+            m_traced = false;
+            m_stopped = false;
+            return true;
+        }
+        if (found != 0 && errno != EINTR)
+            return false;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void TracedThread::Release() {

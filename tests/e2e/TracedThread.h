@@ -25,6 +25,10 @@ public:
     // Lets the thread run, stopping it at every system call's entry and exit to ask `reached`, until
     // it answers true (the thread then stays stopped) or `limit` has passed. True when it reached.
     bool StopWhen(const std::function<bool()>& reached, std::chrono::milliseconds limit);
+    // Keeps the thread stopped and waits up to `limit` for its process to end (a signal whose
+    // default action ends it, a kill). True when it ended while the thread was held; the exit
+    // status is left for the parent's own wait.
+    bool EndsWhileHeld(std::chrono::milliseconds limit);
     // Lets the thread go on, untraced. Signals sent meanwhile are then delivered as usual.
     void Release();
 
