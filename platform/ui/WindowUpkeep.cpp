@@ -94,10 +94,22 @@ private:
     std::thread m_thread; // last: it uses the members above
 };
 
-QEventLoop::ProcessEventsFlags upkeepFlags() {
-    // Blocked input is taken and dropped; otherwise it waits in the window system's queue.
-    return g_inputBlocked > 0 ? kUpkeepOnly : kUpkeepOnly | QEventLoop::ExcludeUserInputEvents;
-}
+// What holds while events are handled inside a wait: the work is busy, and blocked input is taken
+// and dropped (otherwise it waits in the window system's queue).
+class UpkeepScope {
+public:
+    UpkeepScope() {
+        if (g_inputBlocked > 0)
+            m_drop.emplace();
+    }
+    QEventLoop::ProcessEventsFlags Flags() const {
+        return m_drop ? kUpkeepOnly : kUpkeepOnly | QEventLoop::ExcludeUserInputEvents;
+    }
+
+private:
+    BusyMark m_busy;
+    std::optional<InputDrop> m_drop;
+};
 
 } // namespace
 
@@ -107,24 +119,18 @@ void waitKeepingWindowsAlive(std::chrono::milliseconds duration) {
         std::this_thread::sleep_for(duration);
         return;
     }
-    const BusyMark busy;
-    std::optional<InputDrop> drop;
-    if (g_inputBlocked > 0)
-        drop.emplace();
+    const UpkeepScope upkeep;
     const auto deadline = std::chrono::steady_clock::now() + duration;
     const DeadlineWaker waker(dispatcher, deadline);
     while (std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(upkeepFlags() | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(upkeep.Flags() | QEventLoop::WaitForMoreEvents);
 }
 
 void keepWindowsAlive() {
     if (!onGuiThread())
         return;
-    const BusyMark busy;
-    std::optional<InputDrop> drop;
-    if (g_inputBlocked > 0)
-        drop.emplace();
-    QCoreApplication::processEvents(upkeepFlags());
+    const UpkeepScope upkeep;
+    QCoreApplication::processEvents(upkeep.Flags());
 }
 
 InputBlockedWork::InputBlockedWork() {
