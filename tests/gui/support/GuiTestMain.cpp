@@ -1,3 +1,5 @@
+#include "tests/support/CrashReport.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,5 +11,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    testsupport::InstallCrashReport();
+    const int result = RUN_ALL_TESTS();
+    testsupport::WatchTheExit(60);
+    return result;
 }
