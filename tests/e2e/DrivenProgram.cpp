@@ -165,9 +165,15 @@ std::string DrivenProgram::Start(const ProgramLaunch& launch) {
 }
 
 DrivenProgram::~DrivenProgram() {
+    // A program that a failed test left running is asked to end as a logout would, so that it
+    // closes its JACK client: one killed outright holds a synchronous server's cycle for the
+    // tests that follow.
     if (m_pid > 0) {
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
+        ::kill(m_pid, SIGTERM);
+        if (!WaitForExit(std::chrono::seconds(5))) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
     }
     if (m_toProgram >= 0)
         ::close(m_toProgram);

@@ -65,8 +65,9 @@ TrafficProcess::~TrafficProcess() {
         ::close(m_toTool);
     if (m_pid <= 0)
         return;
-    // Its standard input closed, it closes its JACK client and ends.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // Its standard input closed, it closes its JACK client and ends; on a loaded machine that can
+    // take a while, and a client killed outright holds a synchronous server's cycle.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
             ::kill(m_pid, SIGKILL);
