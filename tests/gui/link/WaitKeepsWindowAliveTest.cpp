@@ -32,11 +32,11 @@ private:
     int m_count = 0;
 };
 
-// The reply comes after several pauses, so that a slow build still has the window to paint in one.
+// The box holds its reply until the window has painted during the wait: a reply due after a fixed
+// time came, on a starved machine, before the wait's first pause.
 TEST(WaitForTheBox, WindowsPaintAndTimersWaitWhileALateReplyIsAwaited) {
     sim::LoopbackBox box;
-    box.Box().AddFault(
-        {.fault = sim::Fault::LateReply, .command = CMD_GET_VERSION, .delay = std::chrono::milliseconds(300)});
+    box.Box().AddFault({.fault = sim::Fault::LateReply, .command = CMD_GET_VERSION, .delay = sim::kHeld});
     box.OpenCommunicator();
     const ui::testing::RealReplyPause pause;
     QWidget window;
@@ -48,13 +48,18 @@ TEST(WaitForTheBox, WindowsPaintAndTimersWaitWhileALateReplyIsAwaited) {
     QTimer timer;
     timer.setInterval(1);
     QObject::connect(&timer, &QTimer::timeout, [&] { ++timerShots; });
-    ui::testing::PostedCallProbe probe([&] { window.update(); });
+    const int paintsBefore = paints.Count();
+    ui::testing::PostedCallProbe probe([&] {
+        window.update();
+        if (paints.Count() > paintsBefore)
+            box.Simulation().ReleaseHeldReplies();
+    });
 
     timer.start();
     probe.Start();
     std::uint8_t blMajor = 0, blMinor = 0, fwMajor = 0, fwMinor = 0;
     const int answered = g_communicator.GetVersion(blMajor, blMinor, fwMajor, fwMinor);
-    const int paintsDuringWait = paints.Count();
+    const int paintsDuringWait = paints.Count() - paintsBefore;
     const int timerShotsDuringWait = timerShots;
     probe.Stop();
 
