@@ -35,6 +35,16 @@ namespace {
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNobodyGroup = 65534;
 
+// Writes the sanitizer's suppression list where the program reads it, and answers the option that
+// names the file.
+[[maybe_unused]] std::string SuppressionsOption(const std::string& path, const char* list) {
+    std::ofstream(path) << list;
+    // Read by the program's user too, whatever the umask.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    return "suppressions=" + path;
+}
+
 // The test's own environment (the JACK server among it) with Qt told to load the driver.
 std::vector<std::string> ProgramEnvironment([[maybe_unused]] const std::string& suppressionsPath,
                                             const std::string& plugins, const ProgramLaunch& launch) {
@@ -49,19 +59,10 @@ std::vector<std::string> ProgramEnvironment([[maybe_unused]] const std::string& 
         set.emplace_back(name, value);
     }
 #if defined(__SANITIZE_THREAD__)
-    std::ofstream(suppressionsPath) << __tsan_default_suppressions();
-    // Read by the program's user too, whatever the umask.
-    std::filesystem::permissions(
-        suppressionsPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                              std::filesystem::perms::group_read | std::filesystem::perms::others_read);
-    set.emplace_back("TSAN_OPTIONS", "suppressions=" + suppressionsPath);
+    set.emplace_back("TSAN_OPTIONS", SuppressionsOption(suppressionsPath, __tsan_default_suppressions()));
 #endif
 #if defined(__SANITIZE_ADDRESS__)
-    std::ofstream(suppressionsPath) << __lsan_default_suppressions();
-    std::filesystem::permissions(
-        suppressionsPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                              std::filesystem::perms::group_read | std::filesystem::perms::others_read);
-    set.emplace_back("LSAN_OPTIONS", "suppressions=" + suppressionsPath);
+    set.emplace_back("LSAN_OPTIONS", SuppressionsOption(suppressionsPath, __lsan_default_suppressions()));
 #endif
     return testsupport::EnvironmentWith(set);
 }
